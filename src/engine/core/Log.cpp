@@ -40,10 +40,18 @@ void Write(spdlog::level::level_enum level, std::string_view message) {
 }  // namespace
 
 namespace Log {
-void Info(std::string_view message) { Write(spdlog::level::info, message); }
-void Warning(std::string_view message) { Write(spdlog::level::warn, message); }
-void Error(std::string_view message) { Write(spdlog::level::err, message); }
-void SetConsoleEnabled(bool enabled) { g_consoleEnabled.store(enabled); }
+void Info(std::string_view message) {
+    Write(spdlog::level::info, message);
+}
+void Warning(std::string_view message) {
+    Write(spdlog::level::warn, message);
+}
+void Error(std::string_view message) {
+    Write(spdlog::level::err, message);
+}
+void SetConsoleEnabled(bool enabled) {
+    g_consoleEnabled.store(enabled);
+}
 }  // namespace Log
 
 struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
@@ -60,8 +68,10 @@ struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         LogLevel level = LogLevel::Info;
-        if (msg.level >= spdlog::level::err) level = LogLevel::Error;
-        else if (msg.level == spdlog::level::warn) level = LogLevel::Warning;
+        if (msg.level >= spdlog::level::err)
+            level = LogLevel::Error;
+        else if (msg.level == spdlog::level::warn)
+            level = LogLevel::Warning;
         entries.push_back({level, std::string(msg.payload.data(), msg.payload.size())});
     }
     void flush_() override {}
@@ -76,7 +86,9 @@ LogCapture::~LogCapture() {
     sinks.erase(std::remove(sinks.begin(), sinks.end(), m_sink), sinks.end());
 }
 
-std::vector<LogEntry> LogCapture::Entries() const { return m_sink->Snapshot(); }
+std::vector<LogEntry> LogCapture::Entries() const {
+    return m_sink->Snapshot();
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
     for (const auto& e : m_sink->Snapshot()) {
@@ -91,6 +103,8 @@ int LogCapture::Count(LogLevel level) const {
     return n;
 }
 
-void LogCapture::Clear() { m_sink->Reset(); }
+void LogCapture::Clear() {
+    m_sink->Reset();
+}
 
 }  // namespace engine

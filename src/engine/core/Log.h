@@ -18,11 +18,17 @@ void Warning(std::string_view message);
 void Error(std::string_view message);
 
 template <typename... Args>
-void Infof(fmt::format_string<Args...> f, Args&&... args) { Info(fmt::format(f, std::forward<Args>(args)...)); }
+void Infof(fmt::format_string<Args...> f, Args&&... args) {
+    Info(fmt::format(f, std::forward<Args>(args)...));
+}
 template <typename... Args>
-void Warningf(fmt::format_string<Args...> f, Args&&... args) { Warning(fmt::format(f, std::forward<Args>(args)...)); }
+void Warningf(fmt::format_string<Args...> f, Args&&... args) {
+    Warning(fmt::format(f, std::forward<Args>(args)...));
+}
 template <typename... Args>
-void Errorf(fmt::format_string<Args...> f, Args&&... args) { Error(fmt::format(f, std::forward<Args>(args)...)); }
+void Errorf(fmt::format_string<Args...> f, Args&&... args) {
+    Error(fmt::format(f, std::forward<Args>(args)...));
+}
 
 // Silences console output (benchmarks, the simulator's JSON on stdout).
 void SetConsoleEnabled(bool enabled);

@@ -10,7 +10,10 @@ class Random {
 public:
     explicit Random(std::uint64_t seed = 0x5EEDu) { SetSeed(seed); }
 
-    void SetSeed(std::uint64_t seed) { m_seed = seed; m_engine.seed(seed); }
+    void SetSeed(std::uint64_t seed) {
+        m_seed = seed;
+        m_engine.seed(seed);
+    }
     std::uint64_t Seed() const { return m_seed; }
 
     // Uniform integer in [minInclusive, maxExclusive); returns minInclusive

@@ -1,0 +1,4 @@
+#pragma once
+namespace app {
+int RunFromCommandLine(int argc, char** argv);
+}

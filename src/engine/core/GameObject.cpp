@@ -1,0 +1,53 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name)
+    : m_world(&world), m_transform(*this), m_name(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Warningf("Layer {} out of range 0..31 on '{}'; keeping {}", layer, m_name, m_layer);
+        return;
+    }
+    m_layer = layer;
+}
+
+void GameObject::SetActive(bool active) {
+    if (m_activeSelf == active) return;
+    m_activeSelf = active;
+    RefreshActiveInHierarchy();
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    ref.m_gameObject = this;
+    m_components.push_back(std::move(component));
+    m_world->OnComponentAttached(ref);
+    if (m_activeInHierarchy) ref.ApplyActiveState(true);
+    return ref;
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = m_transform.parent();
+    const bool active = m_activeSelf && (parent == nullptr || parent->gameObject().m_activeInHierarchy);
+    if (active == m_activeInHierarchy) return;
+    m_activeInHierarchy = active;
+    // Index loops: callbacks may add components or children while we walk.
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        Component* c = m_components[i].get();
+        if (!c->IsDestroyPending()) c->ApplyActiveState(m_activeInHierarchy);
+        if (m_activeInHierarchy != active) return;  // a callback flipped us back; it did the rest
+    }
+    const std::vector<Transform*> children = m_transform.children();
+    for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
+}
+
+}  // namespace engine

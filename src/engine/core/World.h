@@ -1,0 +1,147 @@
+#pragma once
+// The running scene set: owns every GameObject, the services, the game clock,
+// the random source and the routine scheduler, and runs the frame loop.
+//
+// Several Worlds may exist side by side (tests do this); nothing here is
+// global.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Service.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Clock;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- objects ---------------------------------------------------------
+    // A new active object (a root unless a parent is given).
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Deep copy of an object tree, keeping names, tags, layers, active flags
+    // and local poses. Components are copied with Component::Clone and their
+    // handles into the tree are remapped to the copy before the copy wakes
+    // (Awake runs with every reference already pointing into the copy). A
+    // component type that cannot be cloned is left out and logged.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
+                            bool worldPositionStays = false);
+    // Destruction takes effect at the end of the frame (children with the
+    // parent; OnDisable then OnDestroy once per awoken component).
+    void Destroy(GameObject& object, float delaySeconds = 0);
+    void Destroy(Component& component);
+    // Frees everything pending right now. The frame loop calls it at its end;
+    // hosts and tests may call it between frames.
+    void FlushDestroyed();
+    // Keeps a root object (and its tree) when a scene is unloaded.
+    void DontDestroyOnLoad(GameObject& object);
+    // Destroys every root object not kept with DontDestroyOnLoad.
+    void UnloadSceneObjects();
+
+    const std::vector<GameObject*>& roots() const { return m_roots; }
+    // "Root/Child/Leaf" from the roots down; inactive objects included.
+    GameObject* FindByPath(std::string_view path) const;
+    // First object with this name anywhere, active ones only (depth first).
+    GameObject* Find(std::string_view name) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    size_t objectCount() const { return m_objects.size(); }
+
+    // --- services ----------------------------------------------------------
+    template <typename T, typename... Args>
+    T& AddService(Args&&... args) {
+        auto service = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *service;
+        m_serviceIndex[std::type_index(typeid(T))] = service.get();
+        m_services.push_back(std::move(service));
+        return ref;
+    }
+    template <typename T>
+    T* GetService() const {
+        auto it = m_serviceIndex.find(std::type_index(typeid(T)));
+        return it == m_serviceIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // --- clock, randomness, dates -----------------------------------------
+    Time& time() { return m_time; }
+    const Time& time() const { return m_time; }
+    Random& random() { return m_random; }
+    // The date-time source; the system clock unless a test injects one.
+    Clock& clock() const;
+    void SetClock(std::shared_ptr<Clock> clock);
+
+    // --- frame loop --------------------------------------------------------
+    // Runs one whole frame of the given real duration.
+    void Tick(float unscaledSeconds);
+    // Advances the physics (and its contacts) by one step at once, outside
+    // the fixed-step cadence, as the portal world swap needs.
+    void Simulate(float step);
+
+    // --- routines and delayed calls (used through Component) ---------------
+    void StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(const Component& owner);
+    void AddInvoke(Component& owner, std::string name, float seconds, float repeatRate);
+    void CancelInvokes(const Component& owner, std::string_view name);  // "" = all
+    bool IsInvoking(const Component& owner, std::string_view name) const;
+
+    // Hooks for the engine's own parts: called when a component joins or
+    // leaves its object (cloning, templates).
+    void OnComponentAttached(Component& component);
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    struct RoutineEntry;
+    struct InvokeEntry;
+    struct TimedDestroy {
+        Handle<GameObject> object;
+        double at;
+    };
+
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunLateUpdates();
+    void TickRoutines(bool endOfFrame);
+    void TickInvokes();
+    void MergeNewComponents();
+    void RootAdded(GameObject& object);
+    void RootRemoved(GameObject& object);
+    void FreeTree(GameObject& object);
+
+    Time m_time;
+    Random m_random;
+    std::shared_ptr<Clock> m_clock;
+
+    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> m_objects;
+    std::vector<GameObject*> m_roots;
+    std::vector<GameObject*> m_pendingDestroy;
+    std::vector<Component*> m_pendingComponentDestroy;
+    std::vector<TimedDestroy> m_timedDestroy;
+
+    // Per-frame lists; entries of freed components are nulled and compacted
+    // at the end of the frame. New components wait in m_newComponents.
+    std::vector<Component*> m_frameComponents;
+    std::vector<Component*> m_newComponents;
+    std::vector<Component*> m_awaitingStart;
+
+    std::vector<std::unique_ptr<RoutineEntry>> m_routines;
+    std::vector<std::unique_ptr<InvokeEntry>> m_invokes;
+
+    std::vector<std::unique_ptr<Service>> m_services;
+    std::unordered_map<std::type_index, Service*> m_serviceIndex;
+};
+
+}  // namespace engine
