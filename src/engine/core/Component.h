@@ -104,6 +104,12 @@ public:
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
     virtual void RemapReferences(const CloneMap& /*map*/) {}
 
+    // Animation tracks and bound actions write properties by name (e.g.
+    // "alpha", "color", "fillAmount"); a component returns false for a name
+    // it does not have, and the caller reports that as an asset error.
+    virtual bool SetAnimatedFloat(std::string_view /*property*/, float /*value*/) { return false; }
+    virtual bool SetAnimatedColor(std::string_view /*property*/, const struct Color& /*value*/) { return false; }
+
     // Lifecycle callbacks, see the contract above.
     virtual void Awake() {}
     virtual void OnEnable() {}
