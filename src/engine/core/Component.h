@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -108,7 +109,7 @@ public:
     // "alpha", "color", "fillAmount"); a component returns false for a name
     // it does not have, and the caller reports that as an asset error.
     virtual bool SetAnimatedFloat(std::string_view /*property*/, float /*value*/) { return false; }
-    virtual bool SetAnimatedColor(std::string_view /*property*/, const struct Color& /*value*/) { return false; }
+    virtual bool SetAnimatedColor(std::string_view /*property*/, const Color& /*value*/) { return false; }
 
     // Lifecycle callbacks, see the contract above.
     virtual void Awake() {}
