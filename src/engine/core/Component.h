@@ -22,11 +22,12 @@
 // were added; this holds for activation, deactivation and destruction alike.
 // A frame runs: input, Starts, fixed steps (FixedUpdate, physics, contact
 // callbacks), Update, routines, LateUpdate, visibility, render, end-of-frame
-// routines, then deferred destruction and the merging of new components.
+// routines, then deferred destruction. Components added since the last frame
+// began join the per-frame lists at the start of the next frame.
 //
 // What a callback may do: create, activate, deactivate, reparent and Destroy
 // objects (destruction is deferred; new components join the per-frame lists
-// at the end of the frame). What it may not do: free objects itself, or keep
+// when the next frame starts). What it may not do: free objects itself, or keep
 // raw pointers past the frame (use Handle).
 #include <coroutine>
 #include <functional>

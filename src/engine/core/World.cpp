@@ -317,6 +317,7 @@ void World::MergeNewComponents() {
 void World::Tick(float unscaledSeconds) {
     const int steps = m_time.BeginFrame(unscaledSeconds);
     for (auto& s : m_services) s->OnFrameStart(*this);
+    MergeNewComponents();
     RunStarts();
     for (int i = 0; i < steps; ++i) {
         m_time.BeginFixedStep();
@@ -334,7 +335,6 @@ void World::Tick(float unscaledSeconds) {
     TickRoutines(true);
     for (auto& s : m_services) s->OnEndOfFrame(*this);
     FlushDestroyed();
-    MergeNewComponents();
 }
 
 void World::Simulate(float step) {

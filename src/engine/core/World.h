@@ -132,7 +132,8 @@ private:
     std::vector<TimedDestroy> m_timedDestroy;
 
     // Per-frame lists; entries of freed components are nulled and compacted
-    // at the end of the frame. New components wait in m_newComponents.
+    // at the end of the frame. New components wait in m_newComponents until
+    // the next frame starts.
     std::vector<Component*> m_frameComponents;
     std::vector<Component*> m_newComponents;
     std::vector<Component*> m_awaitingStart;
