@@ -1,4 +1,50 @@
 #include "app/CommandLine.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/Hosts.h"
+#include "app/Options.h"
+#include "engine/core/Log.h"
+
 namespace app {
-int RunFromCommandLine(int, char**) { return 0; }
+
+int RunFromCommandLine(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "hoprun: %s\nTry 'hoprun --help'.\n", parsed.error.c_str());
+        return 2;
+    }
+    const Options& options = parsed.options;
+    switch (options.command) {
+        case Options::Command::Help:
+            std::fputs(UsageText().c_str(), stdout);
+            return 0;
+        case Options::Command::Version:
+            std::printf("hoprun %s\n", HOPRUN_VERSION);
+            return 0;
+        case Options::Command::CheckAssets:
+            std::fputs("check-assets: not available yet\n", stderr);
+            return 1;
+        case Options::Command::Play:
+            break;
+    }
+
+    bool windowed = !options.headless;
+    if (windowed && !DisplayAvailable()) {
+        if (!options.screenshot.empty()) {
+            std::fputs("hoprun: --screenshot needs a display (try: xvfb-run -a build/hoprun ...)\n", stderr);
+            return 2;
+        }
+        engine::Log::Info("No display found: running headless (use xvfb-run -a for a virtual window)");
+        windowed = false;
+    }
+    GameApp game(options, windowed);
+    if (!game.Init()) return 1;
+    return windowed ? RunWindowed(game, options.frames, options.screenshot) : RunHeadless(game, options.frames);
 }
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#include "app/GameApp.h"
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/StorageService.h"
+
+namespace app {
+
+std::filesystem::path ResolveAssetDir(const std::string& fromOptions) {
+    if (!fromOptions.empty()) return fromOptions;
+    if (const char* env = std::getenv("HOPRUN_ASSETS"); env && *env) return env;
+    return HOPRUN_DEFAULT_ASSET_DIR;
+}
+
+GameApp::GameApp(const Options& options, bool windowed)
+    : m_options(options), m_windowed(windowed), m_world(std::make_unique<engine::World>()) {}
+
+GameApp::~GameApp() = default;
+
+bool GameApp::Init() {
+    m_assetDir = ResolveAssetDir(m_options.assetDir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(m_assetDir, ec)) {
+        engine::Log::Errorf("Asset folder not found: {}", m_assetDir.string());
+        return false;
+    }
+    if (m_options.seed) m_world->random().SetSeed(*m_options.seed);
+
+    std::optional<std::filesystem::path> overrideDir;
+    if (!m_options.dataDir.empty()) overrideDir = m_options.dataDir;
+    m_dataDir = engine::DataFolder::Resolve(overrideDir);
+    m_world->AddService<engine::StorageService>(
+        engine::KeyValueStore::Open(engine::DataFolder::StoreFile(m_dataDir)));
+
+    engine::Log::Infof("Hop Runner {} ({}), data in {}", HOPRUN_VERSION, m_windowed ? "windowed" : "headless",
+                       m_dataDir.string());
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+// Builds the game's World with its services for a run (windowed or headless)
+// and owns it for the run's lifetime.
+#include <filesystem>
+#include <memory>
+
+#include "app/Options.h"
+#include "engine/core/World.h"
+
+namespace app {
+
+class GameApp {
+public:
+    GameApp(const Options& options, bool windowed);
+    ~GameApp();
+
+    // Sets up the data folder, the store and the services. False means a
+    // fatal set-up error (already logged): the game must not start.
+    bool Init();
+
+    engine::World& world() { return *m_world; }
+    bool windowed() const { return m_windowed; }
+    const std::filesystem::path& dataDir() const { return m_dataDir; }
+    const std::filesystem::path& assetDir() const { return m_assetDir; }
+
+private:
+    Options m_options;
+    bool m_windowed;
+    std::filesystem::path m_dataDir;
+    std::filesystem::path m_assetDir;
+    std::unique_ptr<engine::World> m_world;
+};
+
+// The asset root: --assets, else $HOPRUN_ASSETS, else the built-in folder.
+std::filesystem::path ResolveAssetDir(const std::string& fromOptions);
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: hoprun [command] [options]\n"
+           "\n"
+           "Commands:\n"
+           "  (none)              start the game (in a window, or headless without a display)\n"
+           "  check-assets        load and validate every asset; exit 1 on problems\n"
+           "\n"
+           "Options:\n"
+           "  --headless          run without a window or sound device\n"
+           "  --frames N          run N frames, then exit\n"
+           "  --seed S            seed the game's random source (replayable runs)\n"
+           "  --data-dir DIR      keep the save and settings in DIR (also HOPRUN_DATA_DIR)\n"
+           "  --assets DIR        read assets from DIR (also HOPRUN_ASSETS)\n"
+           "  --screenshot FILE   with --frames: write the last frame to FILE (PNG)\n"
+           "  --version           print the version and exit\n"
+           "  --help              print this text and exit\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.command = Options::Command::Help;
+        } else if (a == "--version") {
+            o.command = Options::Command::Version;
+        } else if (a == "check-assets" && i == 0) {
+            o.command = Options::Command::CheckAssets;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0) return fail("--frames needs a whole number of frames (0 or more)");
+            o.frames = n;
+        } else if (a == "--seed") {
+            std::uint64_t s = 0;
+            if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a non-negative whole number");
+            o.seed = s;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+        } else if (a == "--assets") {
+            if (!value(o.assetDir) || o.assetDir.empty()) return fail("--assets needs a folder");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    if (!o.screenshot.empty() && !o.frames) return fail("--screenshot needs --frames N");
+    if (!o.screenshot.empty() && o.headless) return fail("--screenshot needs a window (real or virtual); drop --headless");
+    return result;
+}
+
+}  // namespace app

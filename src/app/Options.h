@@ -1,0 +1,30 @@
+#pragma once
+// What the command line asks the game to do.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    enum class Command { Play, Help, Version, CheckAssets };
+    Command command = Command::Play;
+    bool headless = false;
+    // Frames to run before exiting; unset = until the window closes.
+    std::optional<long> frames;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;      // empty: the default data folder
+    std::string assetDir;     // empty: the built-in asset root
+    std::string screenshot;   // write the last frame here, then exit
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // non-empty: refuse with exit code 2
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app
