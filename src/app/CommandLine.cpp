@@ -44,7 +44,8 @@ int RunFromCommandLine(int argc, char** argv) {
     }
     GameApp game(options, windowed);
     if (!game.Init()) return 1;
-    return windowed ? RunWindowed(game, options.frames, options.screenshot) : RunHeadless(game, options.frames);
+    return windowed ? RunWindowed(game, options.frames, options.screenshot)
+                    : RunHeadless(game, options.frames);
 }
 
 }  // namespace app

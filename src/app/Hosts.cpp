@@ -15,7 +15,9 @@ namespace {
 
 std::atomic<bool> g_stopRequested{false};
 
-extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
+extern "C" void OnStopSignal(int) {
+    g_stopRequested.store(true);
+}
 
 void InstallStopSignals() {
     g_stopRequested.store(false);
@@ -51,8 +53,8 @@ int RunWindowed(GameApp& app, std::optional<long> frames, const std::string& scr
         engine::Log::Errorf("Could not start the video system: {}", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Hop Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("Hop Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
+                                          720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         engine::Log::Errorf("Could not open the game window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

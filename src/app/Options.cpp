@@ -57,7 +57,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--frames") {
             long n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 0) return fail("--frames needs a whole number of frames (0 or more)");
+            if (!value(v) || !ParseNumber(v, n) || n < 0)
+                return fail("--frames needs a whole number of frames (0 or more)");
             o.frames = n;
         } else if (a == "--seed") {
             std::uint64_t s = 0;
@@ -74,7 +75,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (!o.screenshot.empty() && !o.frames) return fail("--screenshot needs --frames N");
-    if (!o.screenshot.empty() && o.headless) return fail("--screenshot needs a window (real or virtual); drop --headless");
+    if (!o.screenshot.empty() && o.headless)
+        return fail("--screenshot needs a window (real or virtual); drop --headless");
     return result;
 }
 

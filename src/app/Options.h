@@ -14,9 +14,9 @@ struct Options {
     // Frames to run before exiting; unset = until the window closes.
     std::optional<long> frames;
     std::optional<std::uint64_t> seed;
-    std::string dataDir;      // empty: the default data folder
-    std::string assetDir;     // empty: the built-in asset root
-    std::string screenshot;   // write the last frame here, then exit
+    std::string dataDir;     // empty: the default data folder
+    std::string assetDir;    // empty: the built-in asset root
+    std::string screenshot;  // write the last frame here, then exit
 };
 
 struct ParseResult {
