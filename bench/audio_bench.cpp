@@ -1,0 +1,133 @@
+// Audio start-up and per-play costs.
+//
+// Generating the whole catalogue happens once at start-up (budget 150 ms);
+// Play of a one-shot happens on the main thread during play and must not
+// allocate: the "allocs" counter reports heap allocations per Play.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/audio/AudioCatalogue.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/SoundGenerator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// The replacements pair malloc with free; once inlined, g++ cannot see that
+// and warns of a mismatch that is not there.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace engine::audio;
+
+const AudioCatalogue& Catalogue() {
+    static const AudioCatalogue catalogue = [] {
+        auto result = AudioCatalogue::Load(HOPRUN_DEFAULT_ASSET_DIR);
+        if (!result.catalogue) {
+            std::fprintf(stderr, "%s\n", result.error.c_str());
+            std::abort();
+        }
+        return *result.catalogue;
+    }();
+    return catalogue;
+}
+
+void BM_ParseCatalogue(benchmark::State& state) {
+    for (auto _ : state) {
+        auto result = AudioCatalogue::Load(HOPRUN_DEFAULT_ASSET_DIR);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel("assets/Audio/items.json");
+}
+BENCHMARK(BM_ParseCatalogue)->Unit(benchmark::kMillisecond);
+
+// The start-up cost: every variant of every item synthesised, on the worker
+// threads given as the argument (0 = the default, one per core up to 8).
+void BM_GenerateCatalogue(benchmark::State& state) {
+    const AudioCatalogue& catalogue = Catalogue();
+    for (auto _ : state) {
+        auto clips = SoundGenerator::RenderAll(catalogue, static_cast<unsigned>(state.range(0)));
+        benchmark::DoNotOptimize(clips);
+    }
+}
+BENCHMARK(BM_GenerateCatalogue)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadCatalogueIntoSystem(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::Random random{1};
+    for (auto _ : state) {
+        AudioSystem audio{random};
+        benchmark::DoNotOptimize(audio.LoadCatalogue(HOPRUN_DEFAULT_ASSET_DIR));
+    }
+    engine::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_LoadCatalogueIntoSystem)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PlayOneShot(benchmark::State& state, AudioSystem& audio) {
+    audio.LoadCatalogue(Catalogue());
+    audio.Play("MUS_Gameplay_Lp");
+    audio.Play("SFX_Player_Jump");  // opens the device, if any
+    long allocations = 0;
+    std::int64_t plays = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load(std::memory_order_relaxed);
+        audio.Play("SFX_Player_Jump");
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        if (++plays % 16 == 0) audio.Update(1.0f / 60.0f);
+    }
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+void BM_PlayOneShot_NullBackend(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::Random random{1};
+    AudioSystem audio{random};
+    PlayOneShot(state, audio);
+    engine::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_PlayOneShot_NullBackend);
+
+void BM_PlayOneShot_SdlMixerDummyDevice(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::Log::SetConsoleEnabled(false);
+    engine::Random random{1};
+    AudioSystem audio{random, std::make_unique<SdlMixerBackend>()};
+    PlayOneShot(state, audio);
+    engine::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_PlayOneShot_SdlMixerDummyDevice);
+
+}  // namespace

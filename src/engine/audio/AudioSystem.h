@@ -1,0 +1,144 @@
+#pragma once
+// The audio toolkit of one World: named items with variants and a selection
+// rule, categories with volumes, a global volume and mute, two-way mixer
+// snapshot transitions, over a backend (SDL2_mixer, or the recording null
+// backend when headless). Main thread only; Update is called once a frame
+// with the unscaled frame time.
+//
+// Play, Stop, IsPlaying and the volume calls never allocate once the
+// catalogue is loaded (an unknown name's one-time warning aside).
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioCatalogue.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioItem.h"
+#include "engine/audio/MixerSnapshot.h"
+
+namespace engine {
+class Random;
+}
+
+namespace engine::audio {
+
+class AudioSystem {
+public:
+    static constexpr int kMaxVoices = 32;
+    static constexpr const char* kDefaultSnapshot = "Default";
+
+    // Variants are drawn from `random` (the World's), so runs replay from
+    // their seed. Without a backend the recording null backend is used.
+    explicit AudioSystem(Random& random, std::unique_ptr<AudioBackend> backend = nullptr);
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // Reads <assetRoot>/Audio/items.json, generates every sound and replaces
+    // the current catalogue. On a broken file, logs the error (file and JSON
+    // path), keeps the current catalogue and returns false.
+    bool LoadCatalogue(const std::filesystem::path& assetRoot);
+    // Same from an already parsed catalogue.
+    void LoadCatalogue(const AudioCatalogue& catalogue);
+    const std::string& LastLoadError() const { return m_lastError; }
+
+    // --- The game's operations, by name. ---
+    // One play of the item, choosing its variant by the item's rule. An
+    // unknown name plays nothing and is logged once at warning level.
+    void Play(std::string_view item);
+    // Ends every playing instance of the item.
+    void Stop(std::string_view item);
+    // Ends everything playing in the category, fading over `fadeOutSeconds`.
+    void StopCategory(std::string_view category, float fadeOutSeconds);
+    bool IsPlaying(std::string_view item) const;
+    // 0 (mute) .. 1 (the category's authored level); clamped.
+    void SetCategoryVolume(std::string_view category, float volume);
+    float CategoryVolume(std::string_view category) const;
+    void SetGlobalVolume(float volume);
+    float GlobalVolume() const { return m_globalVolume; }
+    // Silences all output while set (an advertisement on screen), on top of
+    // the global volume.
+    void MuteSound(bool muted);
+    bool IsSoundMuted() const { return m_muted; }
+    // The item, for its last chosen variant; nullptr (logged once) if unknown.
+    AudioItem* GetAudioItem(std::string_view item);
+
+    // --- Mixer snapshots. ---
+    const MixerSnapshot* FindSnapshot(std::string_view name) const;
+    // Moves the mix to the snapshot over `seconds` (0 = at once). Unknown
+    // names are logged once and change nothing.
+    void TransitionToSnapshot(std::string_view snapshot, float seconds);
+    // Name of the snapshot the mix is at or moving to.
+    const std::string& CurrentSnapshot() const { return m_snapshotName; }
+    // Current low-pass cutoff applied to a category, Hz (0 = open).
+    float CategoryLowPass(std::string_view category) const;
+
+    void Update(float unscaledDeltaSeconds);
+
+    AudioBackend& Backend() { return *m_backend; }
+    int ItemCount() const { return static_cast<int>(m_items.size()); }
+    const AudioItem& ItemAt(int index) const { return m_items[static_cast<std::size_t>(index)]; }
+    int PlayingVoiceCount() const;
+
+private:
+    struct Category {
+        std::string name;
+        float authored = 1.0f;  // the catalogue's level
+        float volume = 1.0f;    // the game's setting, 0..1
+        // Snapshot state: current, and the transition's ends.
+        float snapVolume = 1.0f, fromVolume = 1.0f, toVolume = 1.0f;
+        float cutoff = 0.0f, fromCutoff = 0.0f, toCutoff = 0.0f;
+    };
+    struct Voice {
+        int item = -1;  // -1 = free
+        VoiceHandle handle;
+        std::uint64_t order = 0;
+        float sentVolume = 0.0f;
+        float sentCutoff = 0.0f;
+    };
+    struct NameIndex {
+        std::string_view name;
+        int index;
+    };
+
+    int FindItem(std::string_view name) const;
+    int FindCategory(std::string_view name) const;
+    void WarnOnce(const char* what, std::string_view name) const;
+    float EffectiveVolume(const AudioItem& item) const;
+    void ReleaseVoice(Voice& voice);
+    Voice* FreeSlot();
+    void Refresh(bool cutoffs);
+    void StopAllVoices();
+    void ApplySnapshotProgress();
+
+    Random& m_random;
+    // Clips are declared before the backend so the backend, which plays
+    // from their memory, is destroyed first.
+    std::vector<std::unique_ptr<AudioClip>> m_clips;
+    std::unique_ptr<AudioBackend> m_backend;
+
+    std::vector<AudioItem> m_items;
+    std::vector<NameIndex> m_itemIndex;  // sorted by name
+    std::vector<Category> m_categories;
+    std::vector<MixerSnapshot> m_snapshots;
+    std::array<Voice, kMaxVoices> m_voices{};
+    std::uint64_t m_playCounter = 0;
+
+    float m_globalVolume = 1.0f;
+    bool m_muted = false;
+    std::string m_snapshotName;
+    float m_snapElapsed = 0.0f;
+    float m_snapDuration = 0.0f;
+    bool m_snapMoving = false;
+
+    std::string m_lastError;
+    mutable std::set<std::string, std::less<>> m_warned;
+};
+
+}  // namespace engine::audio
