@@ -9,6 +9,8 @@
 #include "engine/audio/SoundGenerator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine::audio {
 namespace {
@@ -363,6 +365,10 @@ void AudioSystem::ApplySnapshotProgress() {
     }
     if (t >= 1.0f) m_snapMoving = false;
     Refresh(true);
+}
+
+void AudioSystem::OnFrameStart(World& world) {
+    Update(world.time().unscaledDeltaTime());
 }
 
 void AudioSystem::Update(float unscaledDeltaSeconds) {

@@ -2,8 +2,11 @@
 // The audio toolkit of one World: named items with variants and a selection
 // rule, categories with volumes, a global volume and mute, two-way mixer
 // snapshot transitions, over a backend (SDL2_mixer, or the recording null
-// backend when headless). Main thread only; Update is called once a frame
-// with the unscaled frame time.
+// backend when headless). Main thread only.
+//
+// As a World service it advances itself at the start of every frame by the
+// frame's unscaled time (sounds play on while the game is paused or slowed);
+// without a World, call Update once a frame.
 //
 // Play, Stop, IsPlaying and the volume calls never allocate once the
 // catalogue is loaded (an unknown name's one-time warning aside).
@@ -21,6 +24,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioItem.h"
 #include "engine/audio/MixerSnapshot.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 class Random;
@@ -28,7 +32,7 @@ class Random;
 
 namespace engine::audio {
 
-class AudioSystem {
+class AudioSystem : public Service {
 public:
     static constexpr int kMaxVoices = 32;
     static constexpr const char* kDefaultSnapshot = "Default";
@@ -36,7 +40,7 @@ public:
     // Variants are drawn from `random` (the World's), so runs replay from
     // their seed. Without a backend the recording null backend is used.
     explicit AudioSystem(Random& random, std::unique_ptr<AudioBackend> backend = nullptr);
-    ~AudioSystem();
+    ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -80,6 +84,7 @@ public:
     float CategoryLowPass(std::string_view category) const;
 
     void Update(float unscaledDeltaSeconds);
+    void OnFrameStart(World& world) override;
 
     AudioBackend& Backend() { return *m_backend; }
     int ItemCount() const { return static_cast<int>(m_items.size()); }

@@ -26,6 +26,8 @@ namespace {
 
 constexpr std::uint32_t kChannelBits = 6;  // 32 channels fit
 
+std::atomic<bool> g_deviceTaken{false};
+
 // Runs on the audio thread for every mixed block of a channel.
 void LowPassEffect(int /*channel*/, void* stream, int length, void* user) {
     auto* f = static_cast<SdlMixerBackend::ChannelFilter*>(user);
@@ -72,7 +74,17 @@ bool SdlMixerBackend::Open() {
             break;
         }
     }
+    // SDL2_mixer has one device and one set of channels per process: a second
+    // backend opening it would share (and fight over) the first one's
+    // channels, so it stays silent instead.
+    bool expected = false;
+    if (!g_deviceTaken.compare_exchange_strong(expected, true)) {
+        Log::Info("Audio: the sound device is in use by another audio system; this one runs silently");
+        m_state = State::Silent;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        g_deviceTaken = false;
         Log::Infof("Audio: no sound device ({}); the game runs silently", SDL_GetError());
         m_state = State::Silent;
         return false;
@@ -82,6 +94,7 @@ bool SdlMixerBackend::Open() {
     if (Mix_OpenAudioDevice(m_rate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
         Log::Infof("Audio: no sound device ({}); the game runs silently", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_deviceTaken = false;
         m_state = State::Silent;
         return false;
     }
@@ -106,6 +119,7 @@ void SdlMixerBackend::Close() {
         }
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_deviceTaken = false;
     }
     m_state = State::NotOpened;
 }

@@ -6,6 +6,7 @@
 #include "AudioTestCatalogue.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 using namespace engine::audio;
 using audiotest::AudioFixture;
@@ -274,4 +275,16 @@ TEST(AudioFacade, ForwardsToTheCurrentSystemOnly) {
     Audio::Play("Hop");
     EXPECT_FALSE(Audio::IsPlaying("Hop"));
     EXPECT_EQ(Audio::GetAudioItem("Coin"), nullptr);
+}
+
+TEST(AudioService, AWorldAdvancesItsAudioEveryFrameByUnscaledTime) {
+    engine::World world;
+    auto& audio = world.AddService<AudioSystem>(world.random());
+    audio.LoadCatalogue(*AudioCatalogue::Parse(audiotest::kCatalogue, "test").catalogue);
+    world.time().SetTimeScale(0.0f);  // paused: the sound still ends on time
+    audio.Play("Thud");               // 0.2 s
+    world.Tick(0.1f);
+    EXPECT_TRUE(audio.IsPlaying("Thud"));
+    world.Tick(0.15f);
+    EXPECT_FALSE(audio.IsPlaying("Thud"));
 }

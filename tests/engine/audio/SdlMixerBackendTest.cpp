@@ -170,3 +170,27 @@ TEST(SdlMixerBackend, WithoutADeviceRunsSilentlyInSimulatedTime) {
     backend.Update(0.1f);
     EXPECT_FALSE(backend.IsVoicePlaying(voice));
 }
+
+TEST(SdlMixerBackend, ASecondBackendLeavesTheDeviceToTheFirst) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    const AudioClip clip = Tone(440, 0.5);
+    VoiceStart start;
+    SdlMixerBackend first;
+    start.clip = first.AddClip(clip);
+    const VoiceHandle playing = first.StartVoice(start);
+    ASSERT_EQ(first.DeviceState(), SdlMixerBackend::State::Open);
+    {
+        engine::LogCapture log;
+        SdlMixerBackend second;
+        start.clip = second.AddClip(clip);
+        EXPECT_TRUE(second.StartVoice(start));
+        EXPECT_EQ(second.DeviceState(), SdlMixerBackend::State::Silent);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "in use by another audio system"));
+    }
+    EXPECT_TRUE(first.IsVoicePlaying(playing));  // the second one's end did not close the device
+    // While the first holds the device, any further backend stays silent.
+    SdlMixerBackend third;
+    start.clip = third.AddClip(clip);
+    third.StartVoice(start);
+    EXPECT_EQ(third.DeviceState(), SdlMixerBackend::State::Silent);
+}
