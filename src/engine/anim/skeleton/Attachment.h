@@ -12,11 +12,15 @@ struct Attachment {
     float rotation = 0;  // degrees, counter-clockwise, relative to the bone
     float scaleX = 1, scaleY = 1;
     // Drawn size in world units; 0 means the sprite's own size at the art's
-    // pixels-per-unit. The sprite's pivot is its centre.
+    // pixels per unit. The picture is placed by the sprite's own pivot.
     float width = 0, height = 0;
-    // Name of the shared material that draws it ("" = the figure's default).
-    // Tints set on a shared material reach every figure drawing with it.
+    // Name of the shared material that draws it ("" = the built-in sprite
+    // defaults). Tints set on a shared material reach every figure drawing
+    // with it.
     std::string material;
+    // Index of `material` in SkeletonData::materials (the figure renderer's
+    // material slot), -1 for none.
+    int materialIndex = -1;
 };
 
 }  // namespace engine

@@ -16,6 +16,13 @@ int SkeletonData::FindSlotIndex(std::string_view slotName) const {
     return -1;
 }
 
+int SkeletonData::FindMaterialIndex(std::string_view materialName) const {
+    for (size_t i = 0; i < materials.size(); ++i) {
+        if (materials[i] == materialName) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 const BoneData* SkeletonData::FindBone(std::string_view boneName) const {
     const int i = FindBoneIndex(boneName);
     return i < 0 ? nullptr : &bones[static_cast<size_t>(i)];

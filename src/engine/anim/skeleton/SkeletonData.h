@@ -41,6 +41,10 @@ public:
     std::vector<std::shared_ptr<const Skin>> skins;
     std::shared_ptr<const Skin> defaultSkin;  // may be null
     std::vector<Animation> animations;
+    // Every material name the attachments use: the figure renderer's material
+    // slots, in this order (the file's "materials" list first, then names in
+    // order of first use).
+    std::vector<std::string> materials;
 
     int FindBoneIndex(std::string_view boneName) const;
     int FindSlotIndex(std::string_view slotName) const;
@@ -49,6 +53,7 @@ public:
     std::shared_ptr<const Skin> FindSkin(std::string_view skinName) const;
     const Animation* FindAnimation(std::string_view animationName) const;
     const std::vector<std::shared_ptr<const Skin>>& GetSkins() const { return skins; }
+    int FindMaterialIndex(std::string_view materialName) const;
 };
 
 }  // namespace engine

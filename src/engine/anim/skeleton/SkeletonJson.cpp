@@ -128,8 +128,9 @@ public:
 
     void Read(const json& root) {
         RequireObject(root, "");
-        CheckFields(root, "", {"name", "bones", "slots", "skins", "animations"});
+        CheckFields(root, "", {"name", "materials", "bones", "slots", "skins", "animations"});
         m_data.name = ReadString(root, "name", "", false);
+        if (auto it = root.find("materials"); it != root.end()) ReadMaterials(*it, "/materials");
         if (!root.contains("bones")) throw ParseError("/bones", "missing");
         ReadBones(root["bones"], "/bones");
         if (auto it = root.find("slots"); it != root.end()) ReadSlots(*it, "/slots");
@@ -138,6 +139,20 @@ public:
     }
 
 private:
+    void ReadMaterials(const json& materials, const std::string& path) {
+        RequireArray(materials, path);
+        for (size_t i = 0; i < materials.size(); ++i) {
+            const std::string at = Child(path, i);
+            if (!materials[i].is_string() || materials[i].get<std::string>().empty()) {
+                throw ParseError(at, "expected a material name");
+            }
+            const std::string name = materials[i].get<std::string>();
+            if (m_data.FindMaterialIndex(name) >= 0)
+                throw ParseError(at, "duplicate material '" + name + "'");
+            m_data.materials.push_back(name);
+        }
+    }
+
     void ReadBones(const json& bones, const std::string& path) {
         RequireArray(bones, path);
         if (bones.empty()) throw ParseError(path, "a skeleton needs at least one bone");
@@ -226,8 +241,8 @@ private:
         }
     }
 
-    static std::shared_ptr<const Attachment> ReadAttachment(const json& a, const std::string& name,
-                                                            const std::string& at) {
+    std::shared_ptr<const Attachment> ReadAttachment(const json& a, const std::string& name,
+                                                     const std::string& at) {
         RequireObject(a, at);
         CheckFields(a, at,
                     {"sprite", "x", "y", "rotation", "scaleX", "scaleY", "width", "height", "material"});
@@ -247,6 +262,13 @@ private:
         out->width = ReadFloat(a, "width", at, 0, 0, 1000);
         out->height = ReadFloat(a, "height", at, 0, 0, 1000);
         out->material = ReadString(a, "material", at, false);
+        if (!out->material.empty()) {
+            out->materialIndex = m_data.FindMaterialIndex(out->material);
+            if (out->materialIndex < 0) {
+                out->materialIndex = static_cast<int>(m_data.materials.size());
+                m_data.materials.push_back(out->material);
+            }
+        }
         return out;
     }
 

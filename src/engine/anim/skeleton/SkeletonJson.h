@@ -4,6 +4,7 @@
 // Format (world units, degrees, seconds; colours "#RRGGBB" or "#RRGGBBAA"):
 // {
 //   "name": "player",
+//   "materials": ["Cat_Body", "Cat_Pupil"],   optional: fixes the first material slots
 //   "bones": [ {"name": "root"},
 //              {"name": "hip", "parent": "root", "x": 0, "y": 0.3,
 //               "rotation": 0, "scaleX": 1, "scaleY": 1}, ... ],   parents first
