@@ -1,0 +1,28 @@
+#pragma once
+// Picture sizes read from art files without decoding them, so headless runs
+// know every sprite's size (for bounds and visibility) at the cost of reading
+// a few bytes.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct ImageHeader {
+    float width = 0, height = 0;  // art pixels (SVG user units of the viewBox)
+    // Where the art's own origin lies, as a fraction of the picture from its
+    // bottom-left corner; unset when the picture has no such origin.
+    std::optional<Vec2> originPivot;
+};
+
+// The root <svg> element's size: width/height (px or unitless), else the
+// viewBox's. A viewBox starting anywhere but (0, 0) whose origin lies inside
+// the picture gives the origin pivot. Nothing (with `problem` set) when the
+// text has no usable <svg> root.
+std::optional<ImageHeader> ReadSvgHeader(std::string_view text, std::string& problem);
+// The IHDR size of a PNG file's first bytes.
+std::optional<ImageHeader> ReadPngHeader(std::string_view bytes, std::string& problem);
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Turns sorted DrawItems into SDL draw calls for one view.
+//
+// Pictures are fetched from the TextureCache at the size the view needs.
+// Texture coordinates past 0..1 are drawn as one piece per repeat of the
+// picture (SDL textures do not repeat by themselves). Axis-aligned,
+// unmirrored pieces go through SDL_RenderCopy, snapped to whole pixels so a
+// picture drawn at its own size is copied unscaled (the software renderer's
+// fast path); rotated, sheared or mirrored pieces go through
+// SDL_RenderGeometry.
+//
+// The flash (_FillPhase towards _FillColor) is two passes: the picture with
+// its tint scaled by (1 - phase), then the picture's white silhouette added
+// on top, modulated by phase x fill colour. Together they give
+//   alpha x lerp(picture x tint, fill colour, phase) + (1 - alpha) x background.
+#include <SDL.h>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawItem.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+class SpriteLoader;
+
+class QuadDrawer {
+public:
+    QuadDrawer(SDL_Renderer* renderer, TextureCache& textures, SpriteLoader& sprites)
+        : m_renderer(renderer), m_textures(textures), m_sprites(sprites) {}
+
+    // World items seen through `view`, drawn into `pixels` (SDL coordinates,
+    // origin top-left) at `pixelsPerUnit`.
+    void BeginWorld(Rect view, SDL_FRect pixels, float pixelsPerUnit);
+    // Screen items on an output `outputHeight` pixels tall.
+    void BeginScreen(int outputHeight);
+
+    void Draw(const DrawItem& item);
+    int piecesDrawn() const { return m_pieces; }
+    void ResetCount() { m_pieces = 0; }
+
+private:
+    struct Corner {
+        float x, y;  // SDL pixels
+    };
+    Corner ToPixels(Vec2 p) const;
+    void DrawPlain(const DrawItem& item, const Corner (&q)[4]);
+    void DrawPieces(const DrawItem& item, const Corner (&q)[4], const TextureCache::Entry& picture,
+                    const TextureCache::Entry* silhouette);
+
+    SDL_Renderer* m_renderer;
+    TextureCache& m_textures;
+    SpriteLoader& m_sprites;
+    bool m_screen = false;
+    Rect m_view{};
+    SDL_FRect m_pixels{};
+    float m_ppu = 1;
+    int m_outputHeight = 0;
+    int m_pieces = 0;
+};
+
+}  // namespace engine

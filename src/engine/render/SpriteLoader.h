@@ -1,0 +1,66 @@
+#pragma once
+// Finds sprite art under the asset root and resolves sprites to what drawing
+// and bounds need: picture size, pivot, texture coordinates, texture id.
+//
+// Only file headers are read here (see ImageHeader); the pixels are made by
+// the TextureCache when a window draws them. A path that is refused, missing
+// or unreadable is logged once and resolves to nothing (the sprite draws
+// nothing and its bounds shrink to its position).
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawItem.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+enum class ArtFormat { Svg, Png };
+
+struct ArtImage {
+    TextureId id = kNoTexture;
+    std::string path;  // the resource path it was found by
+    std::filesystem::path file;
+    ArtFormat format = ArtFormat::Svg;
+    float width = 0, height = 0;  // art pixels
+    Vec2 pivot{0.5f, 0.5f};       // the art's own pivot (see Sprite::pivot)
+};
+
+// A sprite ready to draw.
+struct ResolvedSprite {
+    TextureId texture = kNoTexture;
+    Vec2 size;                             // world units
+    Vec2 pivot{0.5f, 0.5f};                // fraction of the region from its bottom-left
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // region in picture fractions from top-left
+    float pixelsPerUnit = 128;
+};
+
+class SpriteLoader {
+public:
+    explicit SpriteLoader(std::filesystem::path assetRoot);
+    ~SpriteLoader();
+    SpriteLoader(const SpriteLoader&) = delete;
+    SpriteLoader& operator=(const SpriteLoader&) = delete;
+
+    const std::filesystem::path& assetRoot() const { return m_root; }
+
+    // The art behind a resource path ("Art/Pickups/coin", extension
+    // optional), or nullptr.
+    const ArtImage* Find(std::string_view resourcePath);
+    const ArtImage* Get(TextureId id) const;
+    // False (and `out` untouched) when the art cannot be found.
+    bool Resolve(const Sprite& sprite, ResolvedSprite& out);
+
+    size_t artCount() const { return m_images.size(); }
+
+private:
+    std::filesystem::path m_root;
+    std::vector<std::unique_ptr<ArtImage>> m_images;
+    // Resource path as asked -> image (nullptr remembered for failures).
+    std::unordered_map<std::string, const ArtImage*> m_byPath;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// Pixels of sprite art for one SDL renderer, made on demand and kept by
+// (art, pixel size).
+//
+// Art is rasterised at the size it will be drawn at (the art's pixel size x
+// the camera's output pixels per art pixel), because the software renderer
+// draws unscaled copies several times faster than scaled ones. SVG goes
+// through SDL_image's rasteriser at that size; PNG is decoded once and
+// resampled. Each picture also has a white silhouette (same alpha) on demand,
+// which the flash effect adds on top of the picture.
+//
+// Textures not drawn for a while are dropped (Trim), so resizing the window
+// or changing zoom does not pile up old sizes.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/render/DrawItem.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class SpriteLoader;
+struct ArtImage;
+
+class TextureCache {
+public:
+    TextureCache(SDL_Renderer* renderer, SpriteLoader& sprites);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        long lastUsedFrame = 0;
+    };
+
+    // The art rasterised to width x height pixels; nullptr when it cannot
+    // be loaded (logged once per art).
+    const Entry* Get(TextureId id, int width, int height, bool silhouette = false);
+    // The pixel size art is rasterised at for `scale` output pixels per art
+    // pixel: rounded, at least 1, the longest side within maxTextureSize().
+    std::pair<int, int> RasterSize(const ArtImage& art, float scale) const;
+    int maxTextureSize() const { return m_maxSize; }
+
+    // Drops textures not used in the last `keepFrames` frames.
+    void Trim(long currentFrame, long keepFrames);
+    void Clear();
+    void SetFrame(long frame) { m_frame = frame; }
+
+    size_t textureCount() const { return m_entries.size(); }
+    size_t rasterisedCount() const { return m_rasterised; }
+    std::uint64_t bytes() const;
+
+private:
+    SDL_Surface* Rasterise(const ArtImage& art, int width, int height);
+    SDL_Surface* LoadPng(const ArtImage& art);
+
+    SDL_Renderer* m_renderer;
+    SpriteLoader& m_sprites;
+    int m_maxSize = 4096;
+    long m_frame = 0;
+    size_t m_rasterised = 0;
+    std::unordered_map<std::uint64_t, Entry> m_entries;
+    // Decoded PNGs at their own size, kept to resample from.
+    std::unordered_map<TextureId, SDL_Surface*> m_pngSources;
+    std::unordered_map<TextureId, bool> m_failed;
+};
+
+}  // namespace engine
