@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
 #include "engine/audio/AudioCatalogue.h"
@@ -94,6 +95,27 @@ void BM_LoadCatalogueIntoSystem(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_LoadCatalogueIntoSystem)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A later start: the same catalogue read back from the sound cache.
+void BM_LoadCatalogueFromCache(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::Random random{1};
+    const auto folder = std::filesystem::temp_directory_path() / "hoprun_bench_audio_cache";
+    {
+        AudioSystem warm{random};
+        warm.SetCacheFolder(folder);
+        warm.LoadCatalogue(HOPRUN_DEFAULT_ASSET_DIR);
+    }
+    for (auto _ : state) {
+        AudioSystem audio{random};
+        audio.SetCacheFolder(folder);
+        benchmark::DoNotOptimize(audio.LoadCatalogue(HOPRUN_DEFAULT_ASSET_DIR));
+        if (!audio.LastLoadUsedCache()) state.SkipWithError("the cache was not used");
+    }
+    std::filesystem::remove_all(folder);
+    engine::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_LoadCatalogueFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PlayOneShot(benchmark::State& state, AudioSystem& audio) {
     audio.LoadCatalogue(Catalogue());

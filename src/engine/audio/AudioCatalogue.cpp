@@ -531,6 +531,10 @@ AudioCatalogue::Result AudioCatalogue::Parse(std::string_view text, std::string_
     }
     try {
         result.catalogue = Reader().Read(root);
+        // FNV-1a over the text.
+        std::uint64_t hash = 1469598103934665603ull;
+        for (unsigned char ch : text) hash = (hash ^ ch) * 1099511628211ull;
+        result.catalogue->contentHash = hash;
     } catch (const ParseError& e) {
         result.error = std::string(source) + ": " + e.what();
     } catch (const json::exception& e) {

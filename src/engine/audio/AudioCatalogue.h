@@ -4,6 +4,7 @@
 // by synthesis parameters. Parsing is strict: an unknown field, a wrong type
 // or an out-of-range value fails the whole file with the file name and the
 // JSON path of the fault.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,6 +49,9 @@ public:
     static constexpr const char* kRelativePath = "Audio/items.json";
 
     int sampleRate = 44100;
+    // Fingerprint of the catalogue text it was parsed from: the key of the
+    // generated-audio cache (equal text, equal sounds).
+    std::uint64_t contentHash = 0;
     std::vector<AudioCategoryDef> categories;
     std::vector<MixerSnapshot> snapshots;
     std::vector<AudioItemDef> items;

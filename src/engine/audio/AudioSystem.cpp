@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/ClipCache.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SoundGenerator.h"
 #include "engine/core/Log.h"
@@ -56,7 +57,18 @@ bool AudioSystem::LoadCatalogue(const std::filesystem::path& assetRoot) {
 
 void AudioSystem::LoadCatalogue(const AudioCatalogue& catalogue) {
     const auto started = std::chrono::steady_clock::now();
-    auto rendered = SoundGenerator::RenderAll(catalogue);
+    std::vector<std::vector<std::unique_ptr<AudioClip>>> rendered;
+    m_loadedFromCache = false;
+    if (!m_cacheFolder.empty()) {
+        if (auto cached = ClipCache::Read(m_cacheFolder, catalogue)) {
+            rendered = std::move(*cached);
+            m_loadedFromCache = true;
+        }
+    }
+    if (!m_loadedFromCache) {
+        rendered = SoundGenerator::RenderAll(catalogue);
+        if (!m_cacheFolder.empty()) ClipCache::Write(m_cacheFolder, catalogue, rendered);
+    }
 
     StopAllVoices();
     m_backend->ClearClips();
@@ -99,9 +111,10 @@ void AudioSystem::LoadCatalogue(const AudioCatalogue& catalogue) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::size_t samples = 0;
     for (const auto& clip : m_clips) samples += clip->samples.size();
-    Log::Infof("Audio: {} items in {} categories, {} clips ({:.1f} s of sound) generated in {:.0f} ms",
+    Log::Infof("Audio: {} items in {} categories, {} clips ({:.1f} s of sound) {} in {:.0f} ms",
                m_items.size(), m_categories.size(), m_clips.size(),
-               static_cast<double>(samples) / std::max(catalogue.sampleRate, 1), ms);
+               static_cast<double>(samples) / std::max(catalogue.sampleRate, 1),
+               m_loadedFromCache ? "read from the cache" : "generated", ms);
 }
 
 int AudioSystem::FindItem(std::string_view name) const {

@@ -50,6 +50,11 @@ public:
     bool LoadCatalogue(const std::filesystem::path& assetRoot);
     // Same from an already parsed catalogue.
     void LoadCatalogue(const AudioCatalogue& catalogue);
+    // Where generated sound is kept between runs (the user data folder's
+    // audio cache); empty = always generate. Read by the next load.
+    void SetCacheFolder(std::filesystem::path folder) { m_cacheFolder = std::move(folder); }
+    // True when the last load read its sounds from the cache.
+    bool LastLoadUsedCache() const { return m_loadedFromCache; }
     const std::string& LastLoadError() const { return m_lastError; }
 
     // --- The game's operations, by name. ---
@@ -143,6 +148,8 @@ private:
     bool m_snapMoving = false;
 
     std::string m_lastError;
+    std::filesystem::path m_cacheFolder;
+    bool m_loadedFromCache = false;
     mutable std::set<std::string, std::less<>> m_warned;
 };
 
