@@ -21,6 +21,12 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// Under the address sanitizer its own operator new stays in force (it is
+// loaded first), so replacing only part of the pair would mismatch them.
+#if defined(__SANITIZE_ADDRESS__)
+#define HOPRUN_COUNT_ALLOCATIONS 0
+#else
+#define HOPRUN_COUNT_ALLOCATIONS 1
 // The replacements pair malloc with free; once inlined, g++ cannot see that
 // and warns of a mismatch that is not there.
 #pragma GCC diagnostic push
@@ -48,6 +54,7 @@ void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
+#endif
 
 namespace {
 

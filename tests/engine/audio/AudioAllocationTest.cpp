@@ -14,6 +14,12 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// Under the address sanitizer its own operator new stays in force (it is
+// loaded first), so replacing only part of the pair would mismatch them.
+#if defined(__SANITIZE_ADDRESS__)
+#define HOPRUN_COUNT_ALLOCATIONS 0
+#else
+#define HOPRUN_COUNT_ALLOCATIONS 1
 // The replacements pair malloc with free; once inlined, g++ cannot see that
 // and warns of a mismatch that is not there.
 #pragma GCC diagnostic push
@@ -41,10 +47,12 @@ void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
+#endif
 
 using audiotest::AudioFixture;
 
 TEST_F(AudioFixture, PlayingAndSteeringSoundsDoesNotAllocate) {
+    if (!HOPRUN_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
     {
         const long probe = g_allocations.load();
         std::string* volatile text = new std::string(64, 'x');
