@@ -1,0 +1,195 @@
+// The skeletal figure in a scene: drawing through shared materials (a tint
+// on one reaches every figure using it; a slot's property block only its
+// own), placement of the parts, and animating only while on screen.
+#include "engine/anim/skeleton/SkeletonAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/anim/skeleton/SkeletonLibrary.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderService.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using engine::Color;
+using engine::SkeletonAnimation;
+
+class FigureWorld : public ::testing::Test {
+protected:
+    FigureWorld() {
+        engine::RenderSettings settings;
+        settings.headless = true;
+        settings.assetRoot = testsupport::AssetDir();
+        render = &world.AddService<engine::RenderService>(settings);
+        world.AddService<engine::SkeletonLibrary>(testsupport::AssetDir());
+        auto& cam = world.CreateGameObject("Camera");
+        cam.SetTag("MainCamera");
+        cam.AddComponent<engine::Camera>().orthographicSize = 3;
+    }
+
+    SkeletonAnimation& Figure(const char* name, engine::Vec3 at, bool alwaysAnimate = true) {
+        auto& go = world.CreateGameObject(name);
+        go.transform().SetPosition(at);
+        go.SetActive(false);  // fields first, then wake, as a template does
+        auto& figure = go.AddComponent<SkeletonAnimation>();
+        figure.skeletonDataAsset = "Skeletons/player";
+        figure.animationName = "Idle";
+        figure.alwaysAnimate = alwaysAnimate;
+        go.SetActive(true);
+        auto live = std::make_shared<engine::Skin>("Live Skin");
+        for (const char* skin : {"Species/Cat_White", "Eyes/Round", "Mouth/Cat_Smile"}) {
+            live->AddSkin(*figure.skeletonData()->FindSkin(skin));
+        }
+        figure.skeleton()->SetSkin(live);
+        figure.skeleton()->SetSlotsToSetupPose();
+        return figure;
+    }
+
+    // The quads a figure hands to the drawing, keyed by sprite path.
+    std::map<std::string, engine::DrawItem> Draws(const SkeletonAnimation& figure) {
+        engine::DrawList list(nullptr, {-100, -100, 200, 200}, 128, &render->sprites());
+        figure.CollectDraws(list);
+        std::map<std::string, engine::DrawItem> out;
+        for (const auto& item : list.items()) out[render->sprites().Get(item.texture)->path] = item;
+        order.clear();
+        for (const auto& item : list.items()) order.push_back(render->sprites().Get(item.texture)->path);
+        return out;
+    }
+
+    engine::World world;
+    engine::RenderService* render = nullptr;
+    std::vector<std::string> order;
+};
+
+const std::string kArt = "Art/Characters/Cat/";
+
+TEST_F(FigureWorld, ATintOnASharedMaterialReachesEveryFigureUsingIt) {
+    auto& a = Figure("A", {0, 0, 0});
+    auto& b = Figure("B", {2, 0, 0});
+    // The costume's colour step: tint the materials whose names hold "Body"
+    // through one figure's renderer.
+    for (const auto& material : a.sharedMaterials()) {
+        if (material->name().find("Body") != std::string::npos)
+            material->SetColor(Color::FromBytes(77, 239, 195));
+    }
+    ASSERT_EQ(a.sharedMaterials(), b.sharedMaterials());
+    for (auto* figure : {&a, &b}) {
+        auto draws = Draws(*figure);
+        ASSERT_TRUE(draws.count(kArt + "head"));
+        EXPECT_EQ(draws[kArt + "head"].color, Color::FromBytes(77, 239, 195));
+        EXPECT_EQ(draws[kArt + "tail"].color, Color::FromBytes(77, 239, 195));
+        EXPECT_EQ(draws[kArt + "eyes_round"].color, Color::White());  // eye whites are never tinted
+        EXPECT_EQ(draws[kArt + "pupil"].color, Color::White());       // their own material, untouched
+    }
+    // A flash through one figure's property block on the body slot stays on it.
+    engine::MaterialPropertyBlock flash;
+    flash.SetColor(engine::MaterialProperty::kFillColor, Color(1, 0, 0));
+    flash.SetFloat(engine::MaterialProperty::kFillPhase, 1);
+    a.SetPropertyBlock(flash, a.skeletonData()->FindMaterialIndex("Cat_Body"));
+    EXPECT_FLOAT_EQ(Draws(a)[kArt + "body"].fillPhase, 1.0f);
+    EXPECT_FLOAT_EQ(Draws(a)[kArt + "pupil"].fillPhase, 0.0f);
+    EXPECT_FLOAT_EQ(Draws(b)[kArt + "body"].fillPhase, 0.0f);
+    // The skeleton colour (the player's flash) multiplies everything it draws.
+    a.skeleton()->color = Color(1, 0.5f, 0.5f);
+    EXPECT_EQ(Draws(a)[kArt + "eyes_round"].color, Color(1, 0.5f, 0.5f));
+    EXPECT_EQ(Draws(b)[kArt + "eyes_round"].color, Color::White());
+}
+
+TEST_F(FigureWorld, PartsDrawBackToFrontAtTheirBonesAndSizes) {
+    auto& figure = Figure("Cat", {3, 1, 0});
+    figure.state()->ClearTracks();
+    figure.skeleton()->SetToSetupPose();
+    figure.skeleton()->UpdateWorldTransform();
+    auto draws = Draws(figure);
+    const std::vector<std::string> expected = {
+        kArt + "tail",      kArt + "arm_back",   kArt + "leg_back",   kArt + "leg_front", kArt + "body",
+        kArt + "arm_front", kArt + "ear_left",   kArt + "ear_right",  kArt + "head",      kArt + "eyes_round",
+        kArt + "pupil",     kArt + "eyes_shine", kArt + "mouth_smile"};
+    EXPECT_EQ(order, expected);
+    // The head's pivot (its centre) is 0.766 above the root; it is 0.81 x 0.72.
+    const auto& head = draws[kArt + "head"].corners;
+    const engine::Vec2 centre = (head[0] + head[2]) * 0.5f;
+    EXPECT_NEAR(centre.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(centre.y, 1.0f + 98 / 128.0f, 1e-4f);
+    EXPECT_NEAR(head[1].x - head[0].x, 0.8125f, 1e-4f);
+    EXPECT_NEAR(head[3].y - head[0].y, 0.71875f, 1e-4f);
+    // Mirrored figures (facing left) draw their parts mirrored about the root.
+    figure.transform().SetLocalScale({-1, 1, 1});
+    draws = Draws(figure);
+    const auto& tail = draws[kArt + "tail"].corners;
+    EXPECT_GT((tail[0].x + tail[2].x) * 0.5f, 3.0f);  // the tail is now on the right
+    // The renderer's bounds cover every part: the legs' art ends 5 px below
+    // the soles, the ears' 40 px above their pivots at 1 unit.
+    const engine::Rect b = figure.bounds();
+    EXPECT_LE(b.y, 1.0f - 5 / 128.0f + 1e-4f);
+    EXPECT_GE(b.y + b.height, 1.0f + 1.0f + 40 / 128.0f - 1e-4f);
+}
+
+TEST_F(FigureWorld, FiguresOffScreenStandStillUnlessTheyAlwaysAnimate) {
+    auto& onScreen = Figure("Near", {0, 0, 0}, false);
+    auto& offScreen = Figure("Far", {50, 0, 0}, false);
+    auto& player = Figure("Player", {50, 0, 0}, true);
+    for (int i = 0; i < 10; ++i) world.Tick(0.05f);
+    EXPECT_TRUE(onScreen.isVisible());
+    EXPECT_FALSE(offScreen.isVisible());
+    EXPECT_GT(onScreen.state()->GetCurrent(0)->trackTime(), 0.3f);
+    EXPECT_FLOAT_EQ(offScreen.state()->GetCurrent(0)->trackTime(), 0.0f);
+    EXPECT_GT(player.state()->GetCurrent(0)->trackTime(), 0.3f);
+    // Coming into view starts it; leaving again stops it where it was.
+    offScreen.transform().SetPosition({1, 0, 0});
+    for (int i = 0; i < 4; ++i) world.Tick(0.05f);
+    const float moved = offScreen.state()->GetCurrent(0)->trackTime();
+    EXPECT_GT(moved, 0.0f);
+    offScreen.transform().SetPosition({50, 0, 0});
+    world.Tick(0.05f);  // one more Update ran while it was still seen
+    const float frozen = offScreen.state()->GetCurrent(0)->trackTime();
+    for (int i = 0; i < 4; ++i) world.Tick(0.05f);
+    EXPECT_FLOAT_EQ(offScreen.state()->GetCurrent(0)->trackTime(), frozen);
+}
+
+TEST_F(FigureWorld, PausedGameTimeHoldsTheFigure) {
+    auto& figure = Figure("Cat", {0, 0, 0});
+    world.Tick(0.05f);
+    world.Tick(0.05f);
+    const float before = figure.state()->GetCurrent(0)->trackTime();
+    world.time().SetTimeScale(0);
+    for (int i = 0; i < 5; ++i) world.Tick(0.05f);
+    EXPECT_FLOAT_EQ(figure.state()->GetCurrent(0)->trackTime(), before);
+}
+
+TEST_F(FigureWorld, BrokenOrMissingDataIsLoggedAndDrawsNothing) {
+    engine::LogCapture log;
+    auto& go = world.CreateGameObject("Broken");
+    go.SetActive(false);
+    auto& figure = go.AddComponent<SkeletonAnimation>();
+    figure.skeletonDataAsset = "Skeletons/does_not_exist";
+    go.SetActive(true);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Skeletons/does_not_exist"));
+    EXPECT_EQ(figure.skeleton(), nullptr);
+    engine::DrawList list(nullptr, {-10, -10, 20, 20}, 128, &render->sprites());
+    figure.CollectDraws(list);
+    EXPECT_EQ(list.size(), 0u);
+    for (int i = 0; i < 3; ++i) world.Tick(0.05f);  // and frames run on
+}
+
+TEST_F(FigureWorld, ACopyHasItsOwnSkeletonWithTheSameLook) {
+    auto& original = Figure("Cat", {0, 0, 0});
+    engine::GameObject* copy = world.Instantiate(original.gameObject());
+    ASSERT_NE(copy, nullptr);
+    auto* twin = copy->GetComponent<SkeletonAnimation>();
+    ASSERT_NE(twin, nullptr);
+    ASSERT_NE(twin->skeleton(), original.skeleton());
+    EXPECT_EQ(twin->skeleton()->skin(), original.skeleton()->skin());
+    twin->skeleton()->color = Color(0, 0, 0);
+    EXPECT_EQ(original.skeleton()->color, Color::White());
+    EXPECT_EQ(twin->state()->GetCurrent(0)->animationName(), "Idle");
+}
+
+}  // namespace
