@@ -261,10 +261,6 @@ private:
                     problem = "template '" + *path + "' cannot be loaded: no asset root";
                 else
                     nested = m_source.assets->LoadNested(*path, problem);
-                if (nested && nested->isScene()) {
-                    problem = "'" + *path + "' is a scene, not a template";
-                    nested.reset();
-                }
             }
             if (!nested) {
                 m_ctx.Error(problem);
