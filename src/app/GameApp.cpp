@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/StorageService.h"
@@ -33,6 +36,16 @@ bool GameApp::Init() {
     m_dataDir = engine::DataFolder::Resolve(overrideDir);
     m_world->AddService<engine::StorageService>(
         engine::KeyValueStore::Open(engine::DataFolder::StoreFile(m_dataDir)));
+
+    // Sound: the real mixer in a window, the recording null backend headless.
+    auto& audio = m_world->AddService<engine::audio::AudioSystem>(
+        m_world->random(), m_windowed ? std::make_unique<engine::audio::SdlMixerBackend>() : nullptr);
+    audio.SetCacheFolder(m_dataDir / "AudioCache");
+    if (!audio.LoadCatalogue(m_assetDir)) {
+        engine::Log::Errorf("The sound catalogue is broken: {}", audio.LastLoadError());
+        return false;
+    }
+    engine::audio::Audio::SetCurrent(&audio);
 
     engine::Log::Infof("Hop Runner {} ({}), data in {}", HOPRUN_VERSION, m_windowed ? "windowed" : "headless",
                        m_dataDir.string());
