@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "engine/anim/skeleton/SkeletonComponents.h"
 #include "engine/anim/skeleton/SkeletonLibrary.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -190,6 +192,35 @@ TEST_F(FigureWorld, ACopyHasItsOwnSkeletonWithTheSameLook) {
     twin->skeleton()->color = Color(0, 0, 0);
     EXPECT_EQ(original.skeleton()->color, Color::White());
     EXPECT_EQ(twin->state()->GetCurrent(0)->animationName(), "Idle");
+}
+
+TEST_F(FigureWorld, ATemplateBuildsAPlayingFigure) {
+    engine::RegisterSkeletonComponents();
+    auto& assets = world.AddService<engine::Assets>(world, testsupport::AssetDir());
+    std::vector<engine::AssetError> errors;
+    auto figure = assets.ParseTemplate(R"({"name": "Enemy", "components": [
+        {"type": "SkeletonAnimation", "skeletonDataAsset": "Skeletons/player", "initialSkinName": "Species/Cat_White",
+         "animationName": "Fall", "loop": true, "timeScale": 2, "sortingLayerName": "Characters", "sortingOrder": 3}]})",
+                                       "Templates/enemy.json", &errors);
+    ASSERT_TRUE(figure) << (errors.empty() ? "" : errors[0].problem);
+    auto* go = assets.Instantiate(*figure);
+    ASSERT_NE(go, nullptr);
+    auto* animation = go->GetComponent<SkeletonAnimation>();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_NE(animation->skeleton(), nullptr);
+    EXPECT_EQ(animation->skeleton()->skin()->name(), "Species/Cat_White");
+    EXPECT_EQ(animation->state()->GetCurrent(0)->animationName(), "Fall");
+    EXPECT_FLOAT_EQ(animation->timeScale, 2.0f);
+    EXPECT_FALSE(animation->alwaysAnimate);
+    EXPECT_EQ(animation->sortingLayerName, "Characters");
+    EXPECT_EQ(animation->sortingOrder, 3);
+
+    // A path to a skeleton that is not there is the template's error.
+    errors.clear();
+    EXPECT_FALSE(assets.ParseTemplate(
+        R"({"name": "Bad", "components": [{"type": "SkeletonAnimation", "skeletonDataAsset": "Skeletons/nope"}]})",
+        "Templates/bad.json", &errors));
+    EXPECT_FALSE(errors.empty());
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/render/particles/ParticleComponents.h"
 #include "engine/render/particles/ParticleLibrary.h"
 #include "support/TestSupport.h"
 
@@ -137,6 +139,31 @@ TEST_F(EffectWorld, AnUnknownEffectIsLoggedAndTheObjectStillRuns) {
     EXPECT_EQ(none.Emit(3), 0);
     for (int i = 0; i < 3; ++i) world.Tick(1 / 60.0f);
     EXPECT_FALSE(none.isPlaying());
+}
+
+TEST_F(EffectWorld, ATemplateBuildsAnEffectThatPlaysWhenCreated) {
+    engine::RegisterParticleComponents();
+    auto& assets = world.AddService<engine::Assets>(world, testsupport::AssetDir());
+    std::vector<engine::AssetError> errors;
+    auto puff = assets.ParseTemplate(
+        R"({"name": "Puff", "components": [{"type": "ParticleEmitter", "effect": "Particles/smoke_puff"}]})",
+        "Templates/puff.json", &errors);
+    ASSERT_TRUE(puff) << (errors.empty() ? "" : errors[0].problem);
+    auto* go = assets.Instantiate(*puff);
+    ASSERT_NE(go, nullptr);
+    auto* emitter = go->GetComponent<ParticleEmitter>();
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_TRUE(emitter->isEmitting());
+    EXPECT_EQ(emitter->sortingLayerName, "FX");  // the effect's layer
+    world.Tick(1 / 60.0f);
+    world.Tick(1 / 60.0f);
+    EXPECT_GT(emitter->particleCount(), 0);
+
+    errors.clear();
+    EXPECT_FALSE(assets.ParseTemplate(
+        R"({"name": "Bad", "components": [{"type": "ParticleEmitter", "effect": "Particles/nope"}]})",
+        "Templates/bad.json", &errors));
+    EXPECT_FALSE(errors.empty());
 }
 
 }  // namespace
