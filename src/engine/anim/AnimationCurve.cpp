@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <spdlog/fmt/fmt.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -184,7 +186,7 @@ std::optional<AnimationCurve> AnimationCurve::FromJson(const nlohmann::json& val
     for (size_t i = 0; i < keys->size(); ++i) {
         Keyframe key;
         if (!ReadKey((*keys)[i], key, message)) {
-            if (error) *error = "keys/" + std::to_string(i) + ": " + message;
+            if (error) *error = fmt::format("keys/{}: {}", i, message);
             return std::nullopt;
         }
         out.push_back(key);

@@ -197,7 +197,7 @@ void Animator::BindClip(int clipIndex) {
     for (size_t i = 0; i < clip.tracks.size(); ++i) {
         const AnimationTrack& track = clip.tracks[i];
         auto report = [&](const std::string& why) {
-            if (m_controller->FirstReport("bind|" + clip.name + "|" + std::to_string(i))) {
+            if (m_controller->FirstReport(fmt::format("bind|{}|{}", clip.name, i))) {
                 Log::Errorf("{}: track '{}' of clip '{}' is not animated: {}", Describe(), track.label,
                             clip.name, why);
             }
@@ -285,7 +285,7 @@ void Animator::SampleClip(int clipIndex, const AnimationClip& clip, float t) {
                                                                                 value(2, 1), value(3, 1)));
                 if (!ok) {
                     b.valid = false;
-                    if (m_controller->FirstReport("prop|" + clip.name + "|" + std::to_string(i))) {
+                    if (m_controller->FirstReport(fmt::format("prop|{}|{}", clip.name, i))) {
                         Log::Errorf("{}: track '{}' of clip '{}' is not animated: {} has no {} property '{}'",
                                     Describe(), track.label, clip.name, track.component,
                                     track.target == AnimatedProperty::ComponentFloat ? "number" : "colour",
@@ -344,7 +344,8 @@ void Animator::DispatchEvent(const AnimationClip& clip, const AnimationEvent& ev
             received = true;
         }
     }
-    if (!received && m_controller && m_controller->FirstReport("event|" + clip.name + "|" + event.function)) {
+    if (!received && m_controller &&
+        m_controller->FirstReport(fmt::format("event|{}|{}", clip.name, event.function))) {
         Log::Errorf("{}: event '{}' at {} s of clip '{}' has no receiver on '{}'", Describe(), event.function,
                     event.time, clip.name, go.name());
     }
@@ -450,7 +451,7 @@ void Animator::Play(std::string_view state, int layer, float normalisedTime) {
     }
     if (index < 0) {
         Log::Warningf("{}: Play(\"{}\"): no such state{}", Describe(), state,
-                      layer >= 0 ? " in layer " + std::to_string(layer) : std::string());
+                      layer >= 0 ? fmt::format(" in layer {}", layer) : std::string());
         return;
     }
     m_restartOnEnable = false;
@@ -500,7 +501,7 @@ void Animator::ReportParameterMismatch(const std::string& what, AnimatorParamete
 int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, const char* operation) const {
     const int i = m_controller ? m_controller->FindParameter(name) : -1;
     if (i < 0 || m_controller->parameters[static_cast<size_t>(i)].type != type) {
-        ReportParameterMismatch("\"" + std::string(name) + "\"", type, operation);
+        ReportParameterMismatch(fmt::format("\"{}\"", name), type, operation);
         return -1;
     }
     return i;
@@ -509,7 +510,7 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, 
 int Animator::ParameterIndex(int id, AnimatorParameterType type, const char* operation) const {
     const int i = m_controller ? m_controller->FindParameter(id) : -1;
     if (i < 0 || m_controller->parameters[static_cast<size_t>(i)].type != type) {
-        ReportParameterMismatch("id " + std::to_string(id), type, operation);
+        ReportParameterMismatch(fmt::format("id {}", id), type, operation);
         return -1;
     }
     return i;

@@ -22,7 +22,7 @@ std::string Join(const std::string& path, std::string_view part) {
     return path + "/" + std::string(part);
 }
 std::string Join(const std::string& path, size_t index) {
-    return path + "/" + std::to_string(index);
+    return fmt::format("{}/{}", path, index);
 }
 
 struct PropertyInfo {
@@ -143,12 +143,13 @@ private:
                 continue;
             }
             if (m_controller->FindParameter(param.name) >= 0) {
-                Error(Join(at, "name"), "parameter '" + param.name + "' is declared twice");
+                Error(Join(at, "name"), fmt::format("parameter '{}' is declared twice", param.name));
                 continue;
             }
             param.hash = AnimatorController::HashName(param.name);
             if (m_controller->FindParameter(param.hash) >= 0) {
-                Error(Join(at, "name"), "parameter '" + param.name + "' has the same hash as another one");
+                Error(Join(at, "name"),
+                      fmt::format("parameter '{}' has the same hash as another one", param.name));
                 continue;
             }
             auto def = p.find("default");
@@ -241,7 +242,7 @@ private:
         for (size_t i = 0; i < clip.events.size(); ++i) {
             if (clip.events[i].time > clip.duration) {
                 Error(Join(Join(Join(path, "events"), i), "time"),
-                      "event after the end of the clip (" + std::to_string(clip.duration) + " s)");
+                      fmt::format("event after the end of the clip ({} s)", clip.duration));
             }
         }
         std::stable_sort(clip.events.begin(), clip.events.end(),
@@ -477,9 +478,11 @@ private:
             const json& row = keys[i];
             if (!row.is_array() || row.size() != width || static_cast<int>(width) - 1 < minValues ||
                 static_cast<int>(width) - 1 > maxValues) {
-                Error(Join(at, i), "each key must be [time, " + std::to_string(minValues) +
-                                       (maxValues > minValues ? " to " + std::to_string(maxValues) : "") +
-                                       " values], the same size for every key");
+                const std::string range = maxValues > minValues
+                                              ? fmt::format("{} to {}", minValues, maxValues)
+                                              : fmt::format("{}", minValues);
+                Error(Join(at, i),
+                      fmt::format("each key must be [time, {} values], the same size for every key", range));
                 return;
             }
             std::vector<float> values;
@@ -514,7 +517,7 @@ private:
         CheckFields(l, path, {"name", "defaultState", "states", "anyState"});
         AnimatorLayer layer;
         ReadString(l, "name", path, layer.name, false);
-        if (layer.name.empty()) layer.name = "Layer " + std::to_string(m_controller->layers.size());
+        if (layer.name.empty()) layer.name = fmt::format("Layer {}", m_controller->layers.size());
         auto states = l.find("states");
         if (states == l.end() || !states->is_array() || states->empty()) {
             Error(Join(path, "states"), "a non-empty array of states is required");

@@ -389,7 +389,7 @@ TEST(Animator, UnboundTracksAndUnreceivedEventsAreLoggedOncePerAsset) {
     LogCapture capture;
     std::vector<Fader*> faders;
     for (int i = 0; i < 3; ++i) {
-        GameObject& go = w.world.CreateGameObject("Heart" + std::to_string(i));
+        GameObject& go = w.world.CreateGameObject(fmt::format("Heart{}", i));
         faders.push_back(&go.AddComponent<Fader>());
         go.AddComponent<Animator>(controller);
     }
@@ -426,7 +426,7 @@ TEST(Animator, EventArgumentsReachRegisteredReceivers) {
         void Awake() override {
             world().GetService<AnimatorSystem>()->events().Register(
                 *this, "PlaySound", [this](const AnimationEvent& e) {
-                    heard.push_back(e.stringParameter + "#" + std::to_string(e.intParameter));
+                    heard.push_back(fmt::format("{}#{}", e.stringParameter, e.intParameter));
                 });
             RegisterInvokable("Plain", [this] { ++plain; });
         }
@@ -490,7 +490,7 @@ TEST(Animator, DestroyedMidFrameLeavesTheSystemConsistent) {
     auto controller = Parse(kPanel);
     std::vector<GameObject*> objects;
     for (int i = 0; i < 4; ++i) {
-        objects.push_back(&w.world.CreateGameObject("P" + std::to_string(i)));
+        objects.push_back(&w.world.CreateGameObject(fmt::format("P{}", i)));
         objects.back()->AddComponent<Fader>();
         objects.back()->AddComponent<Animator>(controller).Play("OnIdle");
     }

@@ -1,0 +1,46 @@
+#pragma once
+// Input written by code: tests and the autoplay bot tap, drag and press keys.
+// Every call queues events that the Input service reads at the start of the
+// next frame, in call order. A press and its release queued for the same frame
+// still show as a touch that begins in one frame and ends in the next (the
+// Input service spreads them out), so Tap needs no frame stepping.
+#include <unordered_map>
+#include <vector>
+
+#include "engine/input/InputSource.h"
+
+namespace engine {
+
+class ScriptedInputSource final : public InputSource {
+public:
+    // Finger down and up at one point: Began next frame, Ended the one after.
+    void Tap(Vec2 position, int finger = 0);
+    void Press(int finger, Vec2 position);
+    void Move(int finger, Vec2 position);
+    void Release(int finger, Vec2 position);
+    // Lifts the finger where it last was.
+    void Release(int finger);
+    void Cancel(int finger);
+    // The mouse moving with no button held.
+    void Hover(Vec2 position);
+
+    void KeyDown(KeyCode key);
+    void KeyUp(KeyCode key);
+    // Down next frame, up the one after.
+    void PressKey(KeyCode key);
+
+    void RequestQuit() { m_quit = true; }
+    bool quitRequested() const override { return m_quit; }
+
+    void Collect(std::vector<InputEvent>& out) override;
+    size_t pendingCount() const { return m_queue.size(); }
+
+private:
+    void Pointer(InputEvent::Type type, int finger, Vec2 position);
+
+    std::vector<InputEvent> m_queue;
+    std::unordered_map<int, Vec2> m_lastPosition;
+    bool m_quit = false;
+};
+
+}  // namespace engine
