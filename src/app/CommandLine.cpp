@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CheckAssets.h"
 #include "app/GameApp.h"
 #include "app/Hosts.h"
 #include "app/Options.h"
@@ -27,8 +28,7 @@ int RunFromCommandLine(int argc, char** argv) {
             std::printf("hoprun %s\n", HOPRUN_VERSION);
             return 0;
         case Options::Command::CheckAssets:
-            std::fputs("check-assets: not available yet\n", stderr);
-            return 1;
+            return RunCheckAssets(ResolveAssetDir(options.assetDir));
         case Options::Command::Play:
             break;
     }

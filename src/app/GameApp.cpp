@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -36,6 +37,14 @@ bool GameApp::Init() {
     m_dataDir = engine::DataFolder::Resolve(overrideDir);
     m_world->AddService<engine::StorageService>(
         engine::KeyValueStore::Open(engine::DataFolder::StoreFile(m_dataDir)));
+
+    // Assets: a broken template or scene stops the start rather than letting
+    // the game run half-built.
+    auto& assets = m_world->AddService<engine::Assets>(*m_world, m_assetDir);
+    if (!assets.ValidateForStartup()) {
+        engine::Log::Error("The game's assets have problems (run 'hoprun check-assets' for the list)");
+        return false;
+    }
 
     // Sound: the real mixer in a window, the recording null backend headless.
     auto& audio = m_world->AddService<engine::audio::AudioSystem>(
