@@ -130,23 +130,31 @@ std::optional<ImageHeader> ReadSvgHeader(std::string_view text, std::string& pro
     std::optional<float> width, height;
     if (auto w = Attribute(tag, "width")) width = PixelLength(*w);
     if (auto h = Attribute(tag, "height")) height = PixelLength(*h);
-    if (!width && viewBox) width = (*viewBox)[2];
-    if (!height && viewBox) height = (*viewBox)[3];
-    // One side given: keep the viewBox's aspect ratio.
-    if (width && !height && viewBox) height = *width * (*viewBox)[3] / (*viewBox)[2];
-    if (height && !width && viewBox) width = *height * (*viewBox)[2] / (*viewBox)[3];
+    if (viewBox) {
+        // One side given: keep the viewBox's aspect ratio; none: the viewBox's size.
+        if (width && !height) {
+            height = *width * (*viewBox)[3] / (*viewBox)[2];
+        } else if (height && !width) {
+            width = *height * (*viewBox)[2] / (*viewBox)[3];
+        } else if (!width && !height) {
+            width = (*viewBox)[2];
+            height = (*viewBox)[3];
+        }
+    }
     if (!width || !height) {
         problem = "the <svg> root has neither a pixel width/height nor a viewBox";
         return std::nullopt;
     }
     header.width = *width;
     header.height = *height;
-    if (viewBox && ((*viewBox)[0] != 0 || (*viewBox)[1] != 0)) {
-        const float fx = -(*viewBox)[0] / (*viewBox)[2];
-        const float fyFromTop = -(*viewBox)[1] / (*viewBox)[3];
-        if (fx >= 0 && fx <= 1 && fyFromTop >= 0 && fyFromTop <= 1)
-            header.originPivot = Vec2{fx, 1 - fyFromTop};
+    // The user-space origin: the viewBox's (0, 0), or the top-left corner
+    // when there is no viewBox.
+    float fx = 0, fyFromTop = 0;
+    if (viewBox) {
+        fx = -(*viewBox)[0] / (*viewBox)[2];
+        fyFromTop = -(*viewBox)[1] / (*viewBox)[3];
     }
+    if (fx >= 0 && fx <= 1 && fyFromTop >= 0 && fyFromTop <= 1) header.originPivot = Vec2{fx, 1 - fyFromTop};
     return header;
 }
 

@@ -18,9 +18,9 @@ struct ImageHeader {
 };
 
 // The root <svg> element's size: width/height (px or unitless), else the
-// viewBox's. A viewBox starting anywhere but (0, 0) whose origin lies inside
-// the picture gives the origin pivot. Nothing (with `problem` set) when the
-// text has no usable <svg> root.
+// viewBox's. The origin pivot is the user-space point (0, 0) (the top-left
+// corner without a viewBox) when it lies inside the picture. Nothing (with
+// `problem` set) when the text has no usable <svg> root.
 std::optional<ImageHeader> ReadSvgHeader(std::string_view text, std::string& problem);
 // The IHDR size of a PNG file's first bytes.
 std::optional<ImageHeader> ReadPngHeader(std::string_view bytes, std::string& problem);

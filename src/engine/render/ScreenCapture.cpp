@@ -58,9 +58,10 @@ bool SavePng(SDL_Renderer* renderer, const std::filesystem::path& path, int scal
         return false;
     }
     std::error_code ec;
-    if (path.has_parent_path() && !std::filesystem::exists(path.parent_path(), ec)) {
+    if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ec)) {
         std::filesystem::create_directories(path.parent_path(), ec);
-        if (ec) {
+        if (ec || !std::filesystem::is_directory(path.parent_path())) {
+            if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
             Log::Errorf("Screen capture: cannot create the folder {}: {}", path.parent_path().string(),
                         ec.message());
             return false;

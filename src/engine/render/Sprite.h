@@ -12,6 +12,7 @@
 // the sprite's world size is the region's size / pixelsPerUnit.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -19,12 +20,18 @@
 namespace engine {
 
 struct Sprite {
+    Sprite() = default;
+    explicit Sprite(std::string path_, Rect rect_ = {}, std::optional<Vec2> pivot_ = {},
+                    float pixelsPerUnit_ = 128)
+        : path(std::move(path_)), rect(rect_), pivot(pivot_), pixelsPerUnit(pixelsPerUnit_) {}
+
     std::string path;
     // Part of the picture to show; a zero width or height means all of it.
     Rect rect{};
-    // Unset: the art's own origin. An SVG whose viewBox does not start at
-    // (0, 0) has its pivot at the user-space origin, so artists place the
-    // pivot by drawing around (0, 0); any other picture pivots at its centre.
+    // Unset: the art's own pivot. For SVG that is the user-space point
+    // (0, 0), so artists place the pivot by laying the viewBox around it
+    // ("-64 0 128 64": top edge centre; "0 0 w h": top-left corner); an
+    // origin outside the picture, and any PNG, pivot at the centre.
     std::optional<Vec2> pivot;
     // Art pixels per world unit; the starter art is drawn at 128.
     float pixelsPerUnit = 128;
