@@ -1,6 +1,7 @@
 #include "engine/anim/skeleton/SkeletonComponents.h"
 
 #include "engine/anim/skeleton/SkeletonAnimation.h"
+#include "engine/anim/skeleton/SkeletonRenderer.h"
 #include "engine/assets/ComponentRegistry.h"
 
 namespace engine {
@@ -12,9 +13,10 @@ void RegisterSkeletonComponents() {
         .Field("animationName", &SkeletonAnimation::animationName)
         .Field("loop", &SkeletonAnimation::loop)
         .Field("timeScale", &SkeletonAnimation::timeScale)
-        .Field("alwaysAnimate", &SkeletonAnimation::alwaysAnimate)
-        .Field("sortingLayerName", &SkeletonAnimation::sortingLayerName)
-        .Field("sortingOrder", &SkeletonAnimation::sortingOrder);
+        .Field("alwaysAnimate", &SkeletonAnimation::alwaysAnimate);
+    ComponentRegistry::Register<SkeletonRenderer>("SkeletonRenderer")
+        .Field("sortingLayerName", &SkeletonRenderer::sortingLayerName)
+        .Field("sortingOrder", &SkeletonRenderer::sortingOrder);
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
-// Makes the skeletal figure component available to templates:
+// Makes the skeletal figure's components available to templates:
 //   {"type": "SkeletonAnimation", "skeletonDataAsset": "Skeletons/player",
 //    "initialSkinName": "", "animationName": "Idle", "loop": true, "timeScale": 1,
-//    "alwaysAnimate": false, "sortingLayerName": "Characters", "sortingOrder": 0}
+//    "alwaysAnimate": false},
+//   {"type": "SkeletonRenderer", "sortingLayerName": "Characters", "sortingOrder": 0}
 // The app calls it once at start-up; calling it again does nothing.
 namespace engine {
 
