@@ -1,0 +1,39 @@
+#pragma once
+// On every platform of a level kit: what the character stands on, and what
+// an explosion can blow away (hide) until the next continue restores it.
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+class Renderer;
+class Collider2D;
+}  // namespace engine
+
+namespace game {
+
+class PlatformElement : public engine::ComponentT<PlatformElement> {
+    HOPRUN_COMPONENT("PlatformElement")
+
+public:
+    // The platform's picture and physics shape; looked up on the platform
+    // when the template leaves them empty.
+    engine::Handle<engine::Renderer> renderer;
+    engine::Handle<engine::Collider2D> collider;
+    // Extra art below the platform, hidden and shown with it (optional).
+    engine::Handle<engine::GameObject> childArt;
+    bool isHidden = false;
+
+    // Picture and collider on, child art shown, no longer hidden.
+    void Reset();
+    // Picture and collider off, child art hidden.
+    void Hide();
+
+    void Awake() override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    void FindMissingParts();
+};
+
+}  // namespace game

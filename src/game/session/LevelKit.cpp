@@ -1,0 +1,83 @@
+#include "game/session/LevelKit.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "game/level/Enemy.h"
+#include "game/level/Pickup.h"
+#include "game/level/PlatformElement.h"
+
+namespace game {
+
+namespace {
+template <typename T>
+std::vector<engine::Handle<T>> HandlesBelow(const engine::GameObject& root) {
+    std::vector<engine::Handle<T>> out;
+    for (T* found : root.GetComponentsInChildren<T>(true)) out.emplace_back(found);
+    return out;
+}
+
+template <typename T>
+void RemapAll(const engine::CloneMap& map, std::vector<engine::Handle<T>>& list) {
+    for (auto& handle : list) map.Remap(handle);
+}
+}  // namespace
+
+void LevelKit::FillLists() {
+    platforms = HandlesBelow<PlatformElement>(gameObject());
+    pickups = HandlesBelow<Pickup>(gameObject());
+    enemies = HandlesBelow<Enemy>(gameObject());
+}
+
+void LevelKit::Awake() {
+    if (platforms.empty() && enemies.empty() && pickups.empty()) FillLists();
+}
+
+void LevelKit::Start() {
+    // The pivots are markers for laying kits, never part of the picture.
+    if (auto* p = startPivot.Get()) p->SetActive(false);
+    if (auto* p = endPivot.Get()) p->SetActive(false);
+    if (auto* p = spawnPivot.Get()) p->SetActive(false);
+}
+
+void LevelKit::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(startPivot);
+    map.Remap(endPivot);
+    map.Remap(spawnPivot);
+    RemapAll(map, platforms);
+    RemapAll(map, enemies);
+    RemapAll(map, pickups);
+}
+
+void LevelKit::RecycleLevelKit() {
+    for (auto& platform : platforms)
+        if (auto* p = platform.Get()) p->Reset();
+    for (auto& enemy : enemies)
+        if (auto* e = enemy.Get()) e->Reset();
+    for (auto& pickup : pickups)
+        if (auto* p = pickup.Get()) p->Reset(true);
+}
+
+std::vector<std::string> LevelKit::ValidateKit() {
+    std::vector<std::string> problems;
+    const std::string& kitName = gameObject().name();
+    if (auto* end = endPivot.Get()) {
+        engine::Vec3 p = end->transform().localPosition();
+        p.x = std::nearbyint(p.x);  // whole columns; halves go to the even neighbour
+        p.z = 0;
+        end->transform().SetLocalPosition(p);
+    } else {
+        engine::Log::Errorf("Make sure the endPivot is specified on a levelKit ({})", kitName);
+        problems.push_back("Make sure the endPivot is specified on a levelKit");
+    }
+    if (auto* start = startPivot.Get()) {
+        start->transform().SetLocalPosition({0, 0, 0});
+    } else {
+        engine::Log::Errorf("Make sure the startPivot is specified on a levelKit ({})", kitName);
+        problems.push_back("Make sure the startPivot is specified on a levelKit");
+    }
+    FillLists();
+    return problems;
+}
+
+}  // namespace game
