@@ -14,13 +14,14 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-bool ReadNumber(const nlohmann::json& v, float& out, bool allowInfinite) {
+template <typename J>
+bool ReadNumber(const J& v, float& out, bool allowInfinite) {
     if (v.is_number()) {
-        out = v.get<float>();
+        out = v.template get<float>();
         return std::isfinite(out);
     }
     if (allowInfinite && v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
+        const std::string& s = v.template get_ref<const std::string&>();
         if (s == "inf" || s == "+inf") {
             out = kInf;
             return true;
@@ -38,7 +39,8 @@ nlohmann::json WriteSlope(float slope) {
     return slope;
 }
 
-bool ReadKey(const nlohmann::json& k, Keyframe& key, std::string& error) {
+template <typename J>
+bool ReadKey(const J& k, Keyframe& key, std::string& error) {
     if (k.is_array()) {
         if (k.size() != 2 && k.size() != 4) {
             error = "a key must be [time, value] or [time, value, inSlope, outSlope]";
@@ -57,6 +59,7 @@ bool ReadKey(const nlohmann::json& k, Keyframe& key, std::string& error) {
     }
     if (k.is_object()) {
         for (const auto& [name, v] : k.items()) {
+            if (name.rfind("//", 0) == 0) continue;  // a note
             float* target = nullptr;
             bool slope = false;
             if (name == "time") {
@@ -160,12 +163,15 @@ float AnimationCurve::Evaluate(float time) const {
     return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
 }
 
-std::optional<AnimationCurve> AnimationCurve::FromJson(const nlohmann::json& value, std::string* error) {
+namespace {
+
+template <typename J>
+std::optional<AnimationCurve> CurveFromJson(const J& value, std::string* error) {
     std::string message;
-    const nlohmann::json* keys = &value;
+    const J* keys = &value;
     if (value.is_object()) {
         for (const auto& [name, v] : value.items()) {
-            if (name != "keys") {
+            if (name != "keys" && name.rfind("//", 0) != 0) {
                 if (error) *error = "unknown curve field '" + name + "'";
                 return std::nullopt;
             }
@@ -192,6 +198,17 @@ std::optional<AnimationCurve> AnimationCurve::FromJson(const nlohmann::json& val
         out.push_back(key);
     }
     return AnimationCurve(std::move(out));
+}
+
+}  // namespace
+
+std::optional<AnimationCurve> AnimationCurve::FromJson(const nlohmann::json& value, std::string* error) {
+    return CurveFromJson(value, error);
+}
+
+std::optional<AnimationCurve> AnimationCurve::FromJson(const nlohmann::ordered_json& value,
+                                                       std::string* error) {
+    return CurveFromJson(value, error);
 }
 
 nlohmann::json AnimationCurve::ToJson() const {

@@ -9,7 +9,8 @@
 // JSON form: {"keys": [[time, value, inSlope, outSlope], ...]} or a bare array
 // of keys; a key may also be [time, value] (both slopes 0) or an object
 // {"time", "value", "inTangent", "outTangent"} (slopes default to 0). Slopes
-// may be the text "inf" for a step. Keys are sorted by time when read.
+// may be the text "inf" for a step. Keys are sorted by time when read; keys
+// starting with "//" are notes.
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
@@ -51,6 +52,9 @@ public:
     // Parses the JSON form; on failure returns nothing and sets `error` to
     // a message naming the offending part (relative to `value`).
     static std::optional<AnimationCurve> FromJson(const nlohmann::json& value, std::string* error = nullptr);
+    // The same for documents read with their key order kept (templates).
+    static std::optional<AnimationCurve> FromJson(const nlohmann::ordered_json& value,
+                                                  std::string* error = nullptr);
     nlohmann::json ToJson() const;
 
     bool operator==(const AnimationCurve& other) const { return m_keys == other.m_keys; }

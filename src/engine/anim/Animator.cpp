@@ -43,7 +43,10 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
 }
 
 Animator::Animator(const Animator& other)
-    : ComponentT<Animator>(other), speed(other.speed), updateMode(other.updateMode) {
+    : ComponentT<Animator>(other),
+      speed(other.speed),
+      updateMode(other.updateMode),
+      controllerPath(other.controllerPath) {
     SetController(other.m_controller);
     if (other.m_parameters.size() == m_parameters.size()) m_parameters = other.m_parameters;
     ClearTriggers();
@@ -94,6 +97,16 @@ void Animator::Rebind() {
 
 void Animator::Awake() {
     m_owner = &gameObject();
+    if (m_controller || controllerPath.empty()) return;
+    AnimatorSystem* system = world().GetService<AnimatorSystem>();
+    if (!system) return;  // OnEnable reports the missing service
+    auto controller = system->controllers().Get(controllerPath);
+    if (!controller) {
+        Log::Errorf("Animator on '{}': state machine '{}' could not be loaded; it will not animate",
+                    m_owner->name(), controllerPath);
+        return;
+    }
+    SetController(std::move(controller));
 }
 
 void Animator::OnEnable() {

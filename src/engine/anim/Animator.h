@@ -57,6 +57,9 @@ public:
     // Settings.
     float speed = 1;
     UpdateMode updateMode = UpdateMode::Normal;
+    // Resource path of the state machine ("Anim/Panel"), looked up in
+    // AnimatorSystem::controllers() when the animator wakes without one.
+    std::string controllerPath;
 
     // Replaces the controller: parameters back to their defaults, layers at
     // their default states. nullptr stops all animation.

@@ -64,12 +64,13 @@ private:
         if (m_sink) m_sink->push_back(std::move(line));
     }
 
-    // Reports fields outside `allowed`; "comment" is always allowed.
+    // Reports fields outside `allowed`; notes ("comment", keys starting with
+    // "//") are always allowed.
     bool CheckFields(const json& obj, const std::string& path,
                      std::initializer_list<std::string_view> allowed) {
         bool ok = true;
         for (const auto& [name, value] : obj.items()) {
-            if (name == "comment") continue;
+            if (name == "comment" || name.rfind("//", 0) == 0) continue;
             if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
                 Error(Join(path, name), "unknown field");
                 ok = false;
@@ -187,6 +188,7 @@ private:
             return;
         }
         for (const auto& [name, clip] : clips.items()) {
+            if (name.rfind("//", 0) == 0) continue;
             AnimationClip parsed;
             parsed.name = name;
             if (ReadClip(clip, Join(path, name), parsed)) {
@@ -780,17 +782,19 @@ std::shared_ptr<AnimatorController> AnimatorControllerLoader::FromText(std::stri
 }
 
 std::shared_ptr<AnimatorController> AnimatorControllerLoader::FromFile(const std::filesystem::path& file,
-                                                                       std::vector<std::string>* errors) {
+                                                                       std::vector<std::string>* errors,
+                                                                       std::string_view source) {
+    const std::string name = source.empty() ? file.string() : std::string(source);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        std::string line = file.string() + ": cannot be read";
+        std::string line = name + ": cannot be read";
         Log::Error(line);
         if (errors) errors->push_back(std::move(line));
         return nullptr;
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return FromText(text.str(), file.string(), errors);
+    return FromText(text.str(), name, errors);
 }
 
 }  // namespace engine

@@ -5,10 +5,14 @@
 // list: a switched-off or hidden animator costs nothing per frame.
 //
 // A World that has animators needs this service:
-//   world.AddService<engine::AnimatorSystem>();
+//   world.AddService<engine::AnimatorSystem>(assetRoot);
+// It also holds the World's state machines by resource path (controllers()),
+// which animators made from templates ("controller": "Anim/Panel") play.
+#include <filesystem>
 #include <vector>
 
 #include "engine/anim/AnimationEventRegistry.h"
+#include "engine/anim/AnimatorControllerLibrary.h"
 #include "engine/core/Service.h"
 
 namespace engine {
@@ -17,6 +21,9 @@ class Animator;
 
 class AnimatorSystem final : public Service {
 public:
+    explicit AnimatorSystem(std::filesystem::path assetRoot = HOPRUN_DEFAULT_ASSET_DIR)
+        : m_controllers(std::move(assetRoot)) {}
+
     void OnAfterUpdate(World& world) override;
     void OnObjectFreed(World& world, GameObject& object) override;
 
@@ -26,10 +33,12 @@ public:
     size_t runningCount() const;
 
     AnimationEventRegistry& events() { return m_events; }
+    AnimatorControllerLibrary& controllers() { return m_controllers; }
 
 private:
     std::vector<Animator*> m_animators;  // null where one left during a pass
     AnimationEventRegistry m_events;
+    AnimatorControllerLibrary m_controllers;
     bool m_iterating = false;
     bool m_holes = false;
 };
