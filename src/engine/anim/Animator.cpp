@@ -28,9 +28,9 @@ const char* TypeWord(AnimatorParameterType type) {
 
 // Whether a looping state passes normalised time k + exit (k = 0, 1, ...)
 // between prev and cur; the start counts on a state's first frame.
-bool PassesLoopPoint(float prevN, float curN, float exit, bool firstFrame) {
-    const double a = static_cast<double>(prevN) - exit;
-    const double b = static_cast<double>(curN) - exit;
+bool PassesLoopPoint(double prevN, double curN, double exit, bool firstFrame) {
+    const double a = prevN - exit;
+    const double b = curN - exit;
     const double last = std::floor(b);
     if (last < 0) return false;
     return firstFrame ? last >= std::ceil(a) : last > std::floor(a);
@@ -146,7 +146,7 @@ void Animator::EnterState(int layer, int state, float normalisedTime) {
     const AnimatorState& st =
         m_controller->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
     ls.state = state;
-    ls.time = std::max(0.0f, normalisedTime) * m_controller->StateDuration(st);
+    ls.time = static_cast<double>(std::max(0.0f, normalisedTime)) * m_controller->StateDuration(st);
     ls.entering = true;
     ls.settled = false;
     ls.ranOnce = false;
@@ -175,17 +175,17 @@ void Animator::StepLayer(int layer, float deltaSeconds, bool allowTransitions) {
     const bool firstFrame = ls.entering;
     ls.entering = false;
     ls.ranOnce = true;
-    const float prev = ls.time;
-    ls.time = std::max(0.0f, prev + deltaSeconds * stateSpeed);
-    const float now = ls.time;
+    const double prev = ls.time;
+    ls.time = std::max(0.0, prev + static_cast<double>(deltaSeconds) * stateSpeed);
+    const double now = ls.time;
 
     if (clip) {
         if (!ls.settled) {
-            float clipTime = now;
+            float clipTime;
             if (clip->loop && duration > 0) {
-                clipTime = std::fmod(now, duration);
+                clipTime = static_cast<float>(std::fmod(now, static_cast<double>(duration)));
             } else {
-                clipTime = std::min(now, duration);
+                clipTime = static_cast<float>(std::min(now, static_cast<double>(duration)));
                 if (now >= duration) ls.settled = true;
             }
             SampleClip(st.clip, *clip, clipTime);
@@ -311,7 +311,7 @@ void Animator::SampleClip(int clipIndex, const AnimationClip& clip, float t) {
     }
 }
 
-void Animator::FireEvents(int layer, const AnimationClip& clip, float from, float to, bool inclusive) {
+void Animator::FireEvents(int layer, const AnimationClip& clip, double from, double to, bool inclusive) {
     const AnimatorController* ctrl = m_controller.get();
     const std::uint32_t generation = m_layers[static_cast<size_t>(layer)].generation;
     auto interrupted = [&] {
@@ -404,7 +404,7 @@ void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
     }
 }
 
-bool Animator::TryTransitions(int layer, float prevTime, bool firstFrame) {
+bool Animator::TryTransitions(int layer, double prevTime, bool firstFrame) {
     const size_t l = static_cast<size_t>(layer);
     LayerState& ls = m_layers[l];
     const AnimatorLayer& def = m_controller->layers[l];
@@ -421,8 +421,8 @@ bool Animator::TryTransitions(int layer, float prevTime, bool firstFrame) {
         const float duration = m_controller->StateDuration(st);
         const AnimationClip* clip = m_controller->StateClip(st);
         const bool loop = clip && clip->loop;
-        const float prevN = duration > 0 ? prevTime / duration : (firstFrame ? 0.0f : 1.0f);
-        const float curN = duration > 0 ? ls.time / duration : 1.0f;
+        const double prevN = duration > 0 ? prevTime / duration : (firstFrame ? 0.0 : 1.0);
+        const double curN = duration > 0 ? ls.time / duration : 1.0;
         for (const AnimatorTransition& tr : st.transitions) {
             if (tr.hasExitTime) {
                 const bool reached = (!loop || tr.exitTime >= 1 || duration <= 0)
@@ -497,7 +497,7 @@ float Animator::normalisedTime(int layer) const {
     const float duration = m_controller->StateDuration(
         m_controller->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(ls.state)]);
     if (duration <= 0) return ls.ranOnce ? 1.0f : 0.0f;
-    return ls.time / duration;
+    return static_cast<float>(ls.time / duration);
 }
 
 // --- parameters ------------------------------------------------------------------

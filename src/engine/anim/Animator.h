@@ -117,7 +117,7 @@ private:
     };
     struct LayerState {
         int state = -1;
-        float time = 0;                // seconds in the current state
+        double time = 0;               // seconds in the current state (double: idle loops run for hours)
         bool entering = true;          // events at the start time are still due
         bool settled = false;          // one-shot clip past its end, last frame written
         bool ranOnce = false;          // advanced at least once since entering
@@ -135,9 +135,9 @@ private:
     void EnterState(int layer, int state, float normalisedTime);
     void StepLayer(int layer, float deltaSeconds, bool allowTransitions);
     void SampleClip(int clipIndex, const AnimationClip& clip, float clipTime);
-    void FireEvents(int layer, const AnimationClip& clip, float from, float to, bool inclusive);
+    void FireEvents(int layer, const AnimationClip& clip, double from, double to, bool inclusive);
     void DispatchEvent(const AnimationClip& clip, const AnimationEvent& event);
-    bool TryTransitions(int layer, float prevTime, bool firstFrame);
+    bool TryTransitions(int layer, double prevTime, bool firstFrame);
     bool ConditionsHold(const AnimatorTransition& transition) const;
     void ConsumeTriggers(const AnimatorTransition& transition);
     void BindClip(int clipIndex);

@@ -531,3 +531,24 @@ TEST(Animator, NoControllerIsHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+// An idle loop left running for a day still moves smoothly frame to frame.
+TEST(Animator, LoopTimeStaysPreciseAfterHours) {
+    const char* text = R"({
+      "clips": {"Sway": {"duration": 1, "loop": true, "tracks": [
+        {"property": "localPosition.x", "keys": [[0, 0], [1, 1]]}]}},
+      "layers": [{"states": [{"name": "Sway", "clip": "Sway"}]}]
+    })";
+    AnimWorld w;
+    GameObject& go = w.world.CreateGameObject("Flag");
+    Animator& anim = go.AddComponent<Animator>(Parse(text));
+    anim.Play("Sway", 0, 86400);  // a day of one-second loops
+    w.Frames(1);
+    EXPECT_NEAR(go.transform().localPosition().x, 0.1f, 1e-4f);
+    w.Frames(1, 1.0f / 60);
+    EXPECT_NEAR(go.transform().localPosition().x, 0.1f + 1.0f / 60, 1e-4f);
+}
+
+}  // namespace
