@@ -2,11 +2,17 @@
 
 #include <cstdlib>
 
+#include "app/ComponentRegistration.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderService.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/StorageService.h"
 
@@ -31,12 +37,40 @@ bool GameApp::Init() {
         return false;
     }
     if (m_options.seed) m_world->random().SetSeed(*m_options.seed);
+    RegisterAllComponents();
 
     std::optional<std::filesystem::path> overrideDir;
     if (!m_options.dataDir.empty()) overrideDir = m_options.dataDir;
     m_dataDir = engine::DataFolder::Resolve(overrideDir);
     m_world->AddService<engine::StorageService>(
         engine::KeyValueStore::Open(engine::DataFolder::StoreFile(m_dataDir)));
+
+    // Services run their frame hooks in the order they are added: input
+    // first, so the frame sees this frame's touches.
+    if (m_windowed) {
+        m_input = &m_world->AddService<engine::Input>(std::make_unique<engine::SdlInputSource>());
+    } else {
+        auto scripted = std::make_unique<engine::ScriptedInputSource>();
+        m_scripted = scripted.get();
+        m_input = &m_world->AddService<engine::Input>(std::move(scripted));
+    }
+
+    m_world->AddService<engine::PhysicsWorld>(
+        engine::PhysicsLayers::LoadFromFile(m_assetDir / "Physics" / "layers.json"));
+
+    engine::RenderSettings render;
+    render.headless = !m_windowed;
+    render.assetRoot = m_assetDir;
+    m_render = &m_world->AddService<engine::RenderService>(render);
+    if (m_windowed && m_render->headless()) {
+        engine::Log::Error("The game window could not be opened");
+        return false;
+    }
+    if (auto* sdl = dynamic_cast<engine::SdlInputSource*>(m_input->source())) {
+        sdl->SetWindow(m_render->window());
+        engine::RenderService* r = m_render;
+        sdl->SetEventListener([r](const SDL_Event& e) { r->HandleEvent(e); });
+    }
 
     // Assets: a broken template or scene stops the start rather than letting
     // the game run half-built.
@@ -56,8 +90,9 @@ bool GameApp::Init() {
     }
     engine::audio::Audio::SetCurrent(&audio);
 
-    engine::Log::Infof("Hop Runner {} ({}), data in {}", HOPRUN_VERSION, m_windowed ? "windowed" : "headless",
-                       m_dataDir.string());
+    engine::Log::Infof("Hop Runner {} ({}{}), data in {}", HOPRUN_VERSION,
+                       m_windowed ? "windowed, " : "headless",
+                       m_windowed ? m_render->rendererName() : std::string(), m_dataDir.string());
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "app/Hosts.h"
 
-#include <SDL.h>
-
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -9,6 +7,8 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderService.h"
 
 namespace app {
 namespace {
@@ -49,38 +49,28 @@ int RunHeadless(GameApp& app, std::optional<long> frames) {
 
 int RunWindowed(GameApp& app, std::optional<long> frames, const std::string& screenshot) {
     InstallStopSignals();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::Log::Errorf("Could not start the video system: {}", SDL_GetError());
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("Hop Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
-                                          720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        engine::Log::Errorf("Could not open the game window: {}", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return 1;
-    }
     engine::World& world = app.world();
+    engine::Input& input = app.input();
+    engine::RenderService& render = app.render();
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
-    bool quit = false;
-    for (long f = 0; !quit && (!frames || f < *frames) && !g_stopRequested.load(); ++f) {
+    for (long f = 0; (!frames || f < *frames) && !g_stopRequested.load(); ++f) {
         const auto frameStart = clock::now();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) quit = true;
-        }
-        const float dt = std::chrono::duration<float>(frameStart - last).count();
+        const float dt = f == 0 ? 1.0f / static_cast<float>(world.time().targetFrameRate())
+                                : std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
-        world.Tick(f == 0 ? 1.0f / static_cast<float>(world.time().targetFrameRate()) : dt);
-        // Pace to the target frame rate.
+        world.Tick(dt);  // input is pumped at the start of the frame
+        if (input.quitRequested()) break;
+        if (input.GetKeyDown(engine::KeyCode::F11)) render.ToggleFullscreen();
+        // Pace to the target frame rate (30 in the menus, 60 in a round).
         const auto budget = std::chrono::duration<double>(1.0 / world.time().targetFrameRate());
         const auto spent = clock::now() - frameStart;
         if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
-    (void)screenshot;
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!screenshot.empty()) {
+        if (!render.CaptureToPng(screenshot, 1)) return 1;
+        engine::Log::Infof("Screenshot written to {}", screenshot);
+    }
     return 0;
 }
 
