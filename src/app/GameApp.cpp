@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/ComponentRegistration.h"
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
@@ -57,6 +58,9 @@ bool GameApp::Init() {
 
     m_world->AddService<engine::PhysicsWorld>(
         engine::PhysicsLayers::LoadFromFile(m_assetDir / "Physics" / "layers.json"));
+
+    // Animators advance after Update, before LateUpdate.
+    m_world->AddService<engine::AnimatorSystem>(m_assetDir);
 
     engine::RenderSettings render;
     render.headless = !m_windowed;
