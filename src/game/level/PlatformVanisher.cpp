@@ -1,0 +1,246 @@
+#include "game/level/PlatformVanisher.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/character/Character.h"
+#include "game/level/PlatformElement.h"
+#include "game/session/GameLogic.h"
+#include "services/FXMaster.h"
+
+namespace game {
+
+using engine::audio::Audio;
+
+std::vector<PlatformVanisher*> PlatformVanisher::platforms;
+std::array<engine::Collider2D*, PlatformVanisher::kExplosionBufferSize>
+    PlatformVanisher::explodingPlatforms{};
+
+namespace {
+// Trigger names of the platform animations.
+constexpr const char* kTriggerOn = "On";
+constexpr const char* kTriggerOff = "Off";
+constexpr const char* kTriggerCrumble = "Crumble";
+constexpr const char* kTriggerReset = "Reset";
+
+Character* LiveCharacter() {
+    Character* c = Character::instance.Get();
+    return c != nullptr && !c->IsDestroyPending() ? c : nullptr;
+}
+}  // namespace
+
+PlatformVanisher::~PlatformVanisher() {
+    Unlist();
+}
+
+void PlatformVanisher::Unlist() {
+    if (!m_listed.value) return;
+    auto it = std::find(platforms.begin(), platforms.end(), this);
+    if (it != platforms.end()) platforms.erase(it);
+    m_listed.value = false;
+}
+
+void PlatformVanisher::FindParts() {
+    if (!collider) collider = gameObject().GetComponent<engine::Collider2D>();
+    if (!renderer) renderer = gameObject().GetComponent<engine::SpriteRenderer>();
+    if (!anim) anim = gameObject().GetComponent<engine::Animator>();
+}
+
+void PlatformVanisher::Awake() {
+    FindParts();
+    if (!m_listed.value) {
+        platforms.push_back(this);
+        m_listed.value = true;
+    }
+    animOn = engine::Animator::StringToHash(kTriggerOn);
+    animOff = engine::Animator::StringToHash(kTriggerOff);
+}
+
+void PlatformVanisher::OnDestroy() {
+    Unlist();
+}
+
+void PlatformVanisher::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(collider);
+    map.Remap(renderer);
+    map.Remap(anim);
+}
+
+bool PlatformVanisher::PictureOnScreen() const {
+    const engine::SpriteRenderer* r = renderer.Get();
+    return r != nullptr && r->isVisible();
+}
+
+void PlatformVanisher::Tint(const engine::Color& colour) {
+    if (auto* r = renderer.Get()) r->color = colour;
+}
+
+engine::Vec2 PlatformVanisher::Centre() const {
+    if (const auto* c = collider.Get()) return transform().TransformPoint(engine::Vec3(c->offset)).xy();
+    return transform().position().xy();
+}
+
+void PlatformVanisher::Start() {
+    if (!PictureOnScreen()) SetEnabled(false);
+}
+
+void PlatformVanisher::Update() {
+    if (!GameLogic::shouldUpdate) return;
+    const double clock = world().time().timeAsDouble();
+    if (scheduledDisable && clock > disableTime) {
+        // Off from the next frame on; this frame's work still runs.
+        SetEnabled(false);
+        scheduledDisable = false;
+    }
+    if (vanishType == VanishType::Reappearing)
+        UpdateBlinkPattern(clock);
+    else
+        UpdateCountdown(clock);
+}
+
+void PlatformVanisher::UpdateBlinkPattern(double clock) {
+    const int length = static_cast<int>(colliderActiveSequence.size());
+    if (length == 0 || !(timePerSequence > 0)) return;  // the asset check reports such platforms
+    const double steps = static_cast<double>(timeOffset) + clock / static_cast<double>(timePerSequence);
+    double wrapped = std::fmod(steps, static_cast<double>(length));
+    if (wrapped < 0) wrapped += length;
+    const int step = std::clamp(static_cast<int>(std::floor(wrapped)), 0, length - 1);
+    const bool solid = colliderActiveSequence[static_cast<size_t>(step)];
+
+    if (auto* c = collider.Get()) c->SetEnabled(solid);
+    if (solid != previousVisibilityState) {
+        previousVisibilityState = solid;
+        auto* animator = anim.Get();
+        if (solid) {
+            Audio::Play("SFX_Block_Vanish_Reappear");
+            if (animator) animator->SetTrigger(animOn);
+        } else {
+            Audio::Play("SFX_Block_Vanish_Disappear");
+            if (animator) animator->SetTrigger(animOff);
+        }
+    }
+    if (solid) {
+        Tint(engine::Color::White());
+    } else {
+        Tint(invisibleCol);
+        if (Character* character = LiveCharacter(); character && character->vanishingPlatform == this)
+            character->SetFalling(0);
+    }
+}
+
+void PlatformVanisher::UpdateCountdown(double clock) {
+    if (!markedForVanish || !(clock > vanishTime)) return;
+    if (!anim) Tint(invisibleCol);
+    if (auto* c = collider.Get()) c->SetEnabled(false);
+    SetEnabled(false);
+    if (Character* character = LiveCharacter(); character && character->vanishingPlatform == this)
+        character->SetFalling(0);
+    if (vanishType == VanishType::Exploding) Explode();
+    if (vanishingFX != services::FXTypes::None)
+        services::FXMaster::EmitFX(vanishingFX, transform().position());
+}
+
+void PlatformVanisher::CharacterHasLanded() {
+    if (!enabled()) SetEnabled(true);
+    if (vanishType == VanishType::Crumbles || vanishType == VanishType::Exploding) {
+        markedForVanish = true;
+        vanishTime = world().time().time() + timeToVanish;  // each landing restarts the countdown
+        Audio::Play(vanishType == VanishType::Crumbles ? "SFX_Block_Crumble_Land" : "SFX_Block_Bomb_Fuse");
+    }
+    if (auto* animator = anim.Get()) animator->SetTrigger(kTriggerCrumble);
+}
+
+void PlatformVanisher::Explode() {
+    const engine::Vec2 centre = Centre();
+    Character* character = LiveCharacter();
+    if (character && engine::Vec2::Distance(character->transform().position().xy(), centre) < explodeRadius)
+        character->TakeDamage(1, false);  // a shield cannot block an explosion
+
+    int found = 0;
+    if (auto* physics = world().GetService<engine::PhysicsWorld>()) {
+        engine::LayerMask ground = engine::LayerMask::Layer(gameObject().layer());
+        if (GameLogic* logic = GameLogic::instance.Get())
+            ground = logic->groundLayer;
+        else
+            engine::Log::Warning(
+                "Platform explosion without a GameLogic: only its "
+                "own layer counts as ground");
+        found = physics->OverlapCircleNonAlloc(centre, explodeRadius, explodingPlatforms.data(),
+                                               kExplosionBufferSize, ground);
+    } else {
+        engine::Log::Error("Platform explosion without physics: no neighbour is blown away");
+    }
+
+    if (Audio::IsPlaying("SFX_Block_Bomb_Fuse")) Audio::Stop("SFX_Block_Bomb_Fuse");
+    Audio::Play("SFX_Block_Bomb_Explo");
+
+    for (int i = 0; i < found; ++i) {
+        engine::Collider2D* hit = explodingPlatforms[static_cast<size_t>(i)];
+        explodingPlatforms[static_cast<size_t>(i)] = nullptr;  // the buffer never outlives this call
+        if (hit == nullptr) continue;
+        PlatformElement* element = hit->gameObject().GetComponent<PlatformElement>();
+        if (element == nullptr || &element->gameObject() == &gameObject()) continue;
+        if (character && character->currentPlatform == element) character->SetFalling(0);
+        element->Hide();
+        if (vanishingFX != services::FXTypes::None)
+            services::FXMaster::EmitFX(vanishingFX, element->transform().position());
+    }
+}
+
+void PlatformVanisher::Reset() {
+    const bool onScreen = PictureOnScreen();
+    auto* animator = anim.Get();
+    if (vanishType == VanishType::Crumbles || vanishType == VanishType::Exploding) {
+        markedForVanish = false;
+        scheduledDisable = false;
+        Tint(engine::Color::White());
+        if (auto* c = collider.Get()) c->SetEnabled(true);
+        if (animator && onScreen) {
+            animator->SetEnabled(true);
+            animator->SetTrigger(kTriggerReset);
+        }
+        if (onScreen) SetEnabled(true);
+    } else if (animator && onScreen) {
+        animator->SetEnabled(true);
+        animator->SetTrigger(animOn);
+    }
+}
+
+void PlatformVanisher::ResetAll() {
+    // A reset never adds or removes vanishers, but stay safe against a list
+    // that changes under us: walk a copy, skipping any that left meanwhile.
+    const std::vector<PlatformVanisher*> snapshot = platforms;
+    for (PlatformVanisher* p : snapshot) {
+        if (std::find(platforms.begin(), platforms.end(), p) != platforms.end()) p->Reset();
+    }
+}
+
+void PlatformVanisher::OnBecameInvisible() {
+    scheduledDisable = true;
+    disableTime = world().time().time() + kOffscreenGraceSeconds;
+    if (auto* animator = anim.Get()) animator->SetEnabled(false);
+}
+
+void PlatformVanisher::OnBecameVisible() {
+    SetEnabled(true);
+    scheduledDisable = false;
+    markedForVanish = false;
+    // A crumbled or exploded platform has no collider until the next
+    // continue; it must not come back into view looking whole.
+    const engine::Collider2D* c = collider.Get();
+    const bool gone = vanishType != VanishType::Reappearing && c != nullptr && !c->enabled();
+    if (auto* animator = anim.Get()) {
+        animator->SetEnabled(true);
+        animator->SetTrigger(gone ? kTriggerOff : kTriggerReset);
+    }
+    if (vanishType == VanishType::Crumbles) Tint(gone ? invisibleCol : engine::Color::White());
+}
+
+}  // namespace game

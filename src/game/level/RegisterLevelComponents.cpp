@@ -1,0 +1,139 @@
+#include "game/level/RegisterLevelComponents.h"
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/CustomFieldParsers.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/level/Enemy.h"
+#include "game/level/Pickup.h"
+#include "game/level/PlatformElement.h"
+#include "game/level/PlatformMoveSoundEvent.h"
+#include "game/level/PlatformMovement.h"
+#include "game/level/PlatformVanisher.h"
+#include "game/session/BackgroundKit.h"
+#include "game/session/KitManager.h"
+#include "game/session/LevelKit.h"
+
+namespace game {
+
+namespace {
+
+using engine::Json;
+using engine::ParseContext;
+
+// {"time": 0.25, "soundEvent": "SFX_Block_Move_Start"}; `triggered` may be
+// given but is run-time state and starts false when left out.
+bool ParseSoundEvent(const Json& value, ParseContext& ctx, PlatformMoveSoundEvent& out) {
+    if (!value.is_object()) {
+        ctx.Error("expected a sound cue {\"time\": phase, \"soundEvent\": audio item}");
+        return false;
+    }
+    bool ok = true;
+    bool haveTime = false;
+    bool haveEvent = false;
+    for (const auto& [key, field] : value.items()) {
+        if (engine::IsCommentKey(key)) continue;
+        ParseContext::Segment at(ctx, key);
+        if (key == "time") {
+            haveTime = engine::FieldCodec<float>::Parse(field, ctx, out.time);
+            ok = ok && haveTime;
+            if (haveTime && (out.time < 0 || out.time >= 1)) {
+                ctx.Error("a cue's time is a loop phase in [0, 1)");
+                ok = false;
+            }
+        } else if (key == "soundEvent") {
+            haveEvent = engine::FieldCodec<std::string>::Parse(field, ctx, out.soundEvent);
+            ok = ok && haveEvent;
+        } else if (key == "triggered") {
+            ok = engine::FieldCodec<bool>::Parse(field, ctx, out.triggered) && ok;
+        } else {
+            ctx.Error("unknown field '" + key + "' of a sound cue (time, soundEvent, triggered)");
+            ok = false;
+        }
+    }
+    if (!haveTime || !haveEvent) {
+        if (!haveTime && !value.contains("time")) ctx.Error("a sound cue needs its 'time'");
+        if (!haveEvent && !value.contains("soundEvent")) ctx.Error("a sound cue needs its 'soundEvent'");
+        ok = false;
+    }
+    return ok;
+}
+
+bool ParseCurve(const Json& value, ParseContext& ctx, engine::AnimationCurve& out) {
+    std::string error;
+    auto curve = engine::AnimationCurve::FromJson(value, &error);
+    if (!curve) {
+        ctx.Error("not a curve: " + error);
+        return false;
+    }
+    out = std::move(*curve);
+    return true;
+}
+
+}  // namespace
+
+void RegisterLevelComponents() {
+    if (!engine::CustomFieldParsers::Has(typeid(PlatformMoveSoundEvent)))
+        engine::CustomFieldParsers::Register<PlatformMoveSoundEvent>(ParseSoundEvent);
+    // Curves may already be readable when the animation module registered them.
+    if (!engine::CustomFieldParsers::Has(typeid(engine::AnimationCurve)))
+        engine::CustomFieldParsers::Register<engine::AnimationCurve>(ParseCurve);
+
+    engine::ComponentRegistry::Register<PlatformElement>()
+        .Field("renderer", &PlatformElement::renderer)
+        .Field("collider", &PlatformElement::collider)
+        .Field("childArt", &PlatformElement::childArt)
+        .Field("isHidden", &PlatformElement::isHidden);
+
+    engine::ComponentRegistry::Register<PlatformMovement>()
+        .Field("movementCurve", &PlatformMovement::movementCurve)
+        .Field("movementSpeed", &PlatformMovement::movementSpeed)
+        .Field("direction", &PlatformMovement::direction)
+        .Field("distance", &PlatformMovement::distance)
+        .Field("timingOffset", &PlatformMovement::timingOffset)
+        .Field("useSounds", &PlatformMovement::useSounds)
+        .Field("platformMoveSoundEvents", &PlatformMovement::platformMoveSoundEvents)
+        .Field("standingPosition", &PlatformMovement::standingPosition);
+
+    engine::ComponentRegistry::Register<PlatformVanisher>()
+        .Field("collider", &PlatformVanisher::collider)
+        .Field("renderer", &PlatformVanisher::renderer)
+        .Field("anim", &PlatformVanisher::anim)
+        .Field("vanishType", &PlatformVanisher::vanishType)
+        .Field("timeToVanish", &PlatformVanisher::timeToVanish)
+        .Field("vanishingFX", &PlatformVanisher::vanishingFX)
+        .Field("explodeRadius", &PlatformVanisher::explodeRadius)
+        .Field("colliderActiveSequence", &PlatformVanisher::colliderActiveSequence)
+        .Field("timePerSequence", &PlatformVanisher::timePerSequence)
+        .Field("timeOffset", &PlatformVanisher::timeOffset)
+        .Field("invisibleCol", &PlatformVanisher::invisibleCol);
+
+    engine::ComponentRegistry::Register<LevelKit>()
+        .Field("startPivot", &LevelKit::startPivot)
+        .Field("endPivot", &LevelKit::endPivot)
+        .Field("spawnPivot", &LevelKit::spawnPivot)
+        .Field("platforms", &LevelKit::platforms)
+        .Field("enemies", &LevelKit::enemies)
+        .Field("pickups", &LevelKit::pickups);
+
+    engine::ComponentRegistry::Register<BackgroundKit>();
+
+    engine::ComponentRegistry::Register<KitManager>()
+        .Field("startKits", &KitManager::startKits)
+        .Field("totalEasyKits", &KitManager::totalEasyKits)
+        .Field("levelKitsEasy", &KitManager::levelKitsEasy)
+        .Field("levelKitsMedium", &KitManager::levelKitsMedium)
+        .Field("totalMediunKits", &KitManager::totalMediunKits)
+        .Field("levelKitsHard", &KitManager::levelKitsHard)
+        .Field("timeWarpKits", &KitManager::timeWarpKits)
+        .Field("normalBG", &KitManager::normalBG)
+        .Field("timeWarpBG", &KitManager::timeWarpBG)
+        .Field("portalWorldDelay", &KitManager::portalWorldDelay)
+        .Field("milestoneCSV", &KitManager::milestoneCSV)
+        .Field("offInSpaceSpawnPoint", &KitManager::offInSpaceSpawnPoint);
+}
+
+}  // namespace game
