@@ -91,6 +91,10 @@ void QuadDrawer::DrawPieces(const DrawItem& item, const Corner (&q)[4], const Te
                              q[1].x > q[0].x && q[0].y > q[3].y && u1 > u0 && v1 > v0;
     const double W = picture.width, H = picture.height;
 
+    // An opaque picture drawn opaque needs no blending: a plain copy is
+    // several times cheaper for the software renderer (full-screen layers).
+    SDL_SetTextureBlendMode(picture.texture,
+                            picture.opaque && baseBytes.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (axisAligned) {
         SDL_SetTextureColorMod(picture.texture, baseBytes.r, baseBytes.g, baseBytes.b);
         SDL_SetTextureAlphaMod(picture.texture, baseBytes.a);

@@ -31,6 +31,11 @@ int SoftwareDriverIndex() {
     return -1;
 }
 
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+}
+
 }  // namespace
 
 RenderService::RenderService(RenderSettings settings)
@@ -76,7 +81,15 @@ bool RenderService::OpenWindow() {
         return false;
     }
     if (!m_settings.forceSoftware) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, SoftwareDriverIndex(), SDL_RENDERER_SOFTWARE);
+    if (!m_renderer || IsSoftware(m_renderer)) {
+        // The software renderer draws into the window's surface. Left alone,
+        // SDL shows that surface through a GL texture, which on machines
+        // without a GPU (llvmpipe) costs more than all the drawing; the
+        // display's own image transfer is several times cheaper.
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        m_renderer = SDL_CreateRenderer(m_window, SoftwareDriverIndex(), SDL_RENDERER_SOFTWARE);
+    }
     if (!m_renderer) {
         Log::Errorf("Could not create a renderer for the game window: {}", SDL_GetError());
         SDL_DestroyWindow(m_window);
@@ -329,9 +342,18 @@ void RenderService::DrawScene() {
     m_stats = {};
     m_textures->SetFrame(m_frame);
     const size_t rasterisedBefore = m_textures->rasterisedCount();
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    for (Camera* camera : activeCameras()) DrawCamera(*camera);
+    const std::vector<Camera*> cameras = activeCameras();
+    // Uncovered output is black; skipped when the first camera clears it all.
+    const bool firstClearsAll = !cameras.empty() &&
+                                cameras.front()->clearFlags == CameraClearFlags::SolidColor &&
+                                cameras.front()->rect.x <= 0 && cameras.front()->rect.y <= 0 &&
+                                cameras.front()->rect.x + cameras.front()->rect.width >= 1 &&
+                                cameras.front()->rect.y + cameras.front()->rect.height >= 1;
+    if (!firstClearsAll) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+    }
+    for (Camera* camera : cameras) DrawCamera(*camera);
     DrawOverlay();
     m_stats.rasterised = static_cast<int>(m_textures->rasterisedCount() - rasterisedBefore);
 }
@@ -356,15 +378,15 @@ int RenderService::Preload(const std::vector<Sprite>& sprites) {
     if (!m_renderer) return 0;
     const Camera* camera = mainCamera();
     const float screenPpu = camera ? camera->pixelsPerUnit() : static_cast<float>(m_outputHeight) / 10.0f;
-    int ready = 0;
+    std::vector<TextureCache::Request> requests;
     for (const Sprite& sprite : sprites) {
         ResolvedSprite resolved;
         if (!m_sprites.Resolve(sprite, resolved)) continue;
         const ArtImage* art = m_sprites.Get(resolved.texture);
         const auto [w, h] = m_textures->RasterSize(*art, screenPpu / resolved.pixelsPerUnit);
-        if (m_textures->Get(resolved.texture, w, h)) ++ready;
+        requests.push_back({resolved.texture, w, h});
     }
-    return ready;
+    return m_textures->Prepare(requests);
 }
 
 bool RenderService::CaptureToPng(const std::filesystem::path& path, int scale) {

@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/render/SpriteLoader.h"
@@ -27,6 +30,35 @@ void MakeSilhouette(SDL_Surface* s) {
         for (int x = 0; x < s->w; ++x) row[x] |= 0x00FFFFFFu;  // ARGB8888: keep A, RGB to white
     }
     SDL_UnlockSurface(s);
+}
+
+bool FullyOpaque(SDL_Surface* s) {
+    if (SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                                 y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] >> 24) != 0xFFu) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+// SVG rasterisation touches nothing shared, so it may run on any thread.
+SDL_Surface* RasteriseSvg(const std::filesystem::path& file, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    if (!rw) return nullptr;
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    if (!raw) return nullptr;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    return converted;
 }
 
 }  // namespace
@@ -74,16 +106,7 @@ SDL_Surface* TextureCache::LoadPng(const ArtImage& art) {
 }
 
 SDL_Surface* TextureCache::Rasterise(const ArtImage& art, int width, int height) {
-    if (art.format == ArtFormat::Svg) {
-        SDL_RWops* rw = SDL_RWFromFile(art.file.string().c_str(), "rb");
-        if (!rw) return nullptr;
-        SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, width, height);
-        SDL_RWclose(rw);
-        if (!raw) return nullptr;
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(raw);
-        return converted;
-    }
+    if (art.format == ArtFormat::Svg) return RasteriseSvg(art.file, width, height);
     SDL_Surface* source = LoadPng(art);
     if (!source) return nullptr;
     SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -98,6 +121,34 @@ SDL_Surface* TextureCache::Rasterise(const ArtImage& art, int width, int height)
     return sized;
 }
 
+const TextureCache::Entry* TextureCache::Store(std::uint64_t key, const ArtImage& art, SDL_Surface* surface,
+                                               bool silhouette) {
+    if (!surface) {
+        Log::Errorf("Sprite art '{}' could not be rasterised: {}", art.path, SDL_GetError());
+        m_failed[art.id] = true;
+        return nullptr;
+    }
+    if (silhouette) MakeSilhouette(surface);
+    const bool opaque = !silhouette && FullyOpaque(surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    Entry entry;
+    entry.width = surface->w;
+    entry.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        Log::Errorf("Sprite art '{}' could not be made into a texture: {}", art.path, SDL_GetError());
+        m_failed[art.id] = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, silhouette ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    entry.texture = texture;
+    entry.opaque = opaque;
+    entry.lastUsedFrame = m_frame;
+    ++m_rasterised;
+    return &m_entries.insert_or_assign(key, entry).first->second;
+}
+
 const TextureCache::Entry* TextureCache::Get(TextureId id, int width, int height, bool silhouette) {
     if (!m_renderer || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return nullptr;
     const std::uint64_t key = KeyOf(id, width, height, silhouette);
@@ -108,30 +159,54 @@ const TextureCache::Entry* TextureCache::Get(TextureId id, int width, int height
     if (m_failed.count(id)) return nullptr;
     const ArtImage* art = m_sprites.Get(id);
     if (!art) return nullptr;
+    return Store(key, *art, Rasterise(*art, width, height), silhouette);
+}
 
-    SDL_Surface* surface = Rasterise(*art, width, height);
-    if (!surface) {
-        Log::Errorf("Sprite art '{}' could not be rasterised: {}", art->path, SDL_GetError());
-        m_failed[id] = true;
-        return nullptr;
+int TextureCache::Prepare(const std::vector<Request>& requests) {
+    if (!m_renderer) return 0;
+    struct Job {
+        const ArtImage* art;
+        int width, height;
+        std::uint64_t key;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Job> jobs;
+    int ready = 0;
+    for (const Request& r : requests) {
+        if (r.width <= 0 || r.height <= 0 || r.width > 0xFFFF || r.height > 0xFFFF) continue;
+        const std::uint64_t key = KeyOf(r.id, r.width, r.height, false);
+        const ArtImage* art = m_sprites.Get(r.id);
+        if (!art || m_failed.count(r.id)) continue;
+        if (m_entries.count(key)) {
+            ++ready;
+            continue;
+        }
+        if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == key; })) continue;
+        if (art->format != ArtFormat::Svg) {
+            if (Get(r.id, r.width, r.height)) ++ready;  // PNG sources are cached here: main thread only
+            continue;
+        }
+        jobs.push_back({art, r.width, r.height, key});
     }
-    if (silhouette) MakeSilhouette(surface);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
-    Entry entry;
-    entry.width = surface->w;
-    entry.height = surface->h;
-    SDL_FreeSurface(surface);
-    if (!texture) {
-        Log::Errorf("Sprite art '{}' could not be made into a texture: {}", art->path, SDL_GetError());
-        m_failed[id] = true;
-        return nullptr;
+    // Largest first, so the big backgrounds start at once.
+    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        return static_cast<long>(a.width) * a.height > static_cast<long>(b.width) * b.height;
+    });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            jobs[i].surface = RasteriseSvg(jobs[i].art->file, jobs[i].width, jobs[i].height);
+    };
+    const size_t threads =
+        std::min<size_t>(jobs.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (Job& job : jobs) {
+        if (Store(job.key, *job.art, job.surface, false)) ++ready;
     }
-    SDL_SetTextureBlendMode(texture, silhouette ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    entry.texture = texture;
-    entry.lastUsedFrame = m_frame;
-    ++m_rasterised;
-    return &m_entries.emplace(key, entry).first->second;
+    return ready;
 }
 
 void TextureCache::Trim(long currentFrame, long keepFrames) {

@@ -39,11 +39,23 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         long lastUsedFrame = 0;
+        // Every pixel fully opaque: may be copied without blending.
+        bool opaque = false;
     };
 
     // The art rasterised to width x height pixels; nullptr when it cannot
     // be loaded (logged once per art).
     const Entry* Get(TextureId id, int width, int height, bool silhouette = false);
+    // Makes textures for many pictures at once, rasterising SVG on several
+    // threads (the textures themselves are made on the calling thread, as SDL
+    // requires). For start-up, where one large background would otherwise
+    // hold up everything behind it. Returns how many of them are ready.
+    struct Request {
+        TextureId id = kNoTexture;
+        int width = 0, height = 0;
+    };
+    int Prepare(const std::vector<Request>& requests);
+
     // The pixel size art is rasterised at for `scale` output pixels per art
     // pixel: rounded, at least 1, the longest side within maxTextureSize().
     std::pair<int, int> RasterSize(const ArtImage& art, float scale) const;
@@ -60,6 +72,8 @@ public:
 
 private:
     SDL_Surface* Rasterise(const ArtImage& art, int width, int height);
+    // Turns a rasterised surface into the cache entry for `key` (frees it).
+    const Entry* Store(std::uint64_t key, const ArtImage& art, SDL_Surface* surface, bool silhouette);
     SDL_Surface* LoadPng(const ArtImage& art);
 
     SDL_Renderer* m_renderer;

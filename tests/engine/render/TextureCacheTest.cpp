@@ -1,0 +1,109 @@
+// The art pipeline in a window: pictures rasterised at the size they are
+// drawn, once, kept while used; PNG art; art that cannot be rasterised.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "StarterScene.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "support/TestSupport.h"
+
+using namespace engine;
+using rendertest::RenderWorld;
+using rendertest::TempAssets;
+
+namespace {
+
+TEST(TextureCacheTest, ArtIsRasterisedOnceAtTheSizeItIsDrawn) {
+    TempAssets assets;
+    assets.Write("Art/coin.svg", rendertest::SolidSvg(64, 64, "#ffc83d"));
+    RenderWorld scene(true, assets.root(), 320, 180);
+    Camera& camera = scene.AddCamera(0, 0, 2.8125f);  // 32 px per unit: art at 128 ppu drawn at a quarter
+    for (int i = 0; i < 3; ++i) {
+        GameObject& go = scene.world().CreateGameObject("Coin");
+        go.transform().SetPosition({static_cast<float>(i), 0, 0});
+        go.AddComponent<SpriteRenderer>().sprite = Sprite("Art/coin");
+    }
+    scene.world().Tick(1.0f / 60);
+    TextureCache& cache = *scene.render().textures();
+    EXPECT_EQ(scene.render().lastStats().rasterised, 1) << "three coins, one picture";
+    const ArtImage* art = scene.render().sprites().Find("Art/coin");
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(cache.RasterSize(*art, 0.25f), (std::pair<int, int>{16, 16}));
+    scene.world().Tick(1.0f / 60);
+    EXPECT_EQ(scene.render().lastStats().rasterised, 0);
+
+    // Zooming in needs more pixels: a second size; the first is dropped once unused.
+    camera.orthographicSize = 2.8125f / 2;
+    scene.world().Tick(1.0f / 60);
+    EXPECT_EQ(scene.render().lastStats().rasterised, 1);
+    EXPECT_EQ(cache.textureCount(), 2u);
+    cache.Trim(scene.world().time().frameCount() + 1000, 10);
+    EXPECT_EQ(cache.textureCount(), 0u);
+}
+
+TEST(TextureCacheTest, HugePicturesAreCappedAtTheTextureLimit) {
+    TempAssets assets;
+    RenderWorld scene(true, assets.root(), 64, 36);
+    ArtImage art;
+    art.width = 100000;
+    art.height = 10;
+    const auto [w, h] = scene.render().textures()->RasterSize(art, 1);
+    EXPECT_EQ(w, scene.render().textures()->maxTextureSize());
+    EXPECT_EQ(h, 1);
+}
+
+TEST(TextureCacheTest, PreloadReadiesTheStarterSetForTheFirstFrame) {
+    RenderWorld scene(true, testsupport::AssetDir(), 320, 180);
+    rendertest::BuildStarterScene(scene.world());
+    const std::vector<Sprite> sprites = rendertest::StarterSprites();
+    const int ready = scene.render().Preload(sprites);
+    EXPECT_EQ(ready, static_cast<int>(sprites.size()));
+    EXPECT_EQ(scene.render().Preload(sprites), ready) << "a second preload finds everything ready";
+    const size_t made = scene.render().textures()->rasterisedCount();
+    scene.world().Tick(1.0f / 60);
+    // Only the flash silhouettes of the flashing figure are new.
+    EXPECT_EQ(scene.render().textures()->rasterisedCount() - made, 2u);
+}
+
+TEST(TextureCacheTest, PngArtIsResampledToTheDrawnSize) {
+    TempAssets assets;
+    SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 0, 200, 0, 255));
+    std::filesystem::create_directories(assets.root() / "Art");
+    ASSERT_EQ(IMG_SavePNG(png, (assets.root() / "Art/tile.png").string().c_str()), 0);
+    SDL_FreeSurface(png);
+
+    RenderWorld scene(true, assets.root(), 320, 180);
+    scene.AddCamera(0, 0, 2.8125f);
+    GameObject& go = scene.world().CreateGameObject("Tile");
+    auto& r = go.AddComponent<SpriteRenderer>();
+    r.sprite = Sprite("Art/tile", {}, {}, 2);  // 8 px at 2 per unit: 4 units, 128 screen px
+    EXPECT_FLOAT_EQ(r.bounds().width, 4);
+    const rendertest::Image image = scene.Snapshot();
+    EXPECT_EQ(image.At(160, 90).g, 200);
+    EXPECT_EQ(image.At(160 - 63, 90).g, 200);
+    EXPECT_EQ(image.At(160 - 66, 90).g, 0);
+}
+
+TEST(TextureCacheTest, ArtThatCannotBeRasterisedDrawsNothingAndSaysSo) {
+    TempAssets assets;
+    // A readable header over content the rasteriser refuses.
+    assets.Write("Art/bad.png",
+                 std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10garbage", 31));
+    RenderWorld scene(true, assets.root(), 64, 36);
+    scene.AddCamera(0, 0, 1);
+    GameObject& go = scene.world().CreateGameObject("Bad");
+    auto& r = go.AddComponent<SpriteRenderer>();
+    r.sprite = Sprite("Art/bad");
+    LogCapture log;
+    scene.world().Tick(1.0f / 60);
+    scene.world().Tick(1.0f / 60);
+    EXPECT_TRUE(r.isVisible()) << "its size is known from the header";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be rasterised"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "said once, not every frame";
+}
+
+}  // namespace
