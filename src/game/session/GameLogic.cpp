@@ -1,0 +1,214 @@
+#include "game/session/GameLogic.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/storage/StorageService.h"
+#include "game/character/Character.h"
+#include "game/character/CharacterArea.h"
+#include "game/character/CostumeDataStats.h"
+#include "game/character/WeaponDataStats.h"
+#include "game/level/Slime.h"
+#include "game/session/Global.h"
+#include "game/session/KitManager.h"
+#include "game/session/LevelCam.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
+#include "ui/framework/PanelManager.h"
+#include "ui/screens/HudPanel.h"
+
+namespace game {
+
+engine::Handle<GameLogic> GameLogic::instance;
+
+namespace {
+
+// Hands a table's text to its reader; a missing table is logged and the
+// reader is not called (the tables it feeds stay empty).
+template <typename Reader>
+void ReadTable(engine::Assets* assets, const char* path, Reader reader) {
+    if (!assets) return;
+    if (auto text = assets->LoadText(path)) {
+        reader(text->text);
+    } else {
+        engine::Log::Warningf("Table '{}' not found; it stays empty", path);
+    }
+}
+
+}  // namespace
+
+engine::Assets* GameLogic::assets() const {
+    return world().GetService<engine::Assets>();
+}
+
+void GameLogic::Awake() {
+    if (instance && instance.Get() != this) {
+        engine::Log::Warning("A second GameLogic was created; it replaces the first");
+    }
+    instance = this;
+    ReadTable(assets(), "CSVs/WeaponData", [](const std::string& t) { WeaponDataStats::ReadFromString(t); });
+    ReadTable(assets(), "CSVs/CostumeData",
+              [](const std::string& t) { CostumeDataStats::ReadFromString(t); });
+    world().time().SetTargetFrameRate(kMenuFrameRate);
+    world().time().SetMultiTouchEnabled(false);
+    services::AdManager::Init();
+    services::AnalyticsManager::OnSessionStart();
+    if (auto* storage = world().GetService<engine::StorageService>()) {
+        Global::highestIngameFTUEAchieved =
+            static_cast<int>(storage->store().GetInt("highestIngameFTUEAchieved", 0));
+    }
+}
+
+void GameLogic::Start() {
+    if (!services::AdManager::RewardedAdAvailable()) services::AdManager::FetchRewardedAd();
+}
+
+void GameLogic::Update() {
+    // Advertisement callbacks arrive on other threads and only set these
+    // flags; their handlers run here, interstitial first.
+    if (services::AdManager::shouldHandleInterstitialAdClosed.load())
+        services::AdManager::MainThreadHandleInterstitialAdClosed();
+    if (services::AdManager::shouldHandleRewardedAdClosed.load())
+        services::AdManager::MainThreadHandleRewardedAdClosed();
+}
+
+void GameLogic::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
+void GameLogic::OnApplicationQuit() {
+    services::AnalyticsManager::OnSessionEnd();
+}
+
+std::string GameLogic::KitManagerPath() const {
+    if (currentLevelIndex < 0 || currentLevelIndex >= static_cast<int>(levels.size())) {
+        engine::Log::Errorf("Level index {} is outside the level table ({} levels)", currentLevelIndex,
+                            levels.size());
+        return {};
+    }
+    return "KitManagers/" + levels[static_cast<size_t>(currentLevelIndex)];
+}
+
+void GameLogic::BeginLoad() {
+    StartRoutine(LoadRoutine());
+}
+
+engine::Routine GameLogic::LoadRoutine() {
+    m_loading = true;
+    // The old level goes before the new one is asked for.
+    if (KitManager* old = KitManager::instance.Get()) {
+        engine::GameObject& oldObject = old->gameObject();
+        world().Destroy(*old);
+        world().Destroy(oldObject);
+        KitManager::instance = nullptr;
+    }
+    const std::string path = KitManagerPath();
+    engine::Assets* loader = assets();
+    if (path.empty() || !loader) {
+        m_loading = false;
+        co_return;
+    }
+    std::shared_ptr<engine::LoadHandle> handle = loader->LoadTemplateAsync(path);
+    while (!handle->isDone()) co_await engine::NextFrame{};
+    if (!handle->succeeded()) {
+        engine::Log::Errorf("The level '{}' could not be loaded", path);
+        m_loading = false;
+        co_return;
+    }
+    loader->Instantiate(handle->result());
+    m_loading = false;
+    // A player past the forced chop, hop and block stages goes through the
+    // screens, which start the round themselves.
+    if (Global::highestIngameFTUEAchieved > 3) co_return;
+    // One frame for the kit manager's first activation (it sets up the
+    // level background).
+    co_await engine::NextFrame{};
+    if (ui::PanelManager* panels = ui::PanelManager::Instance.Get())
+        panels->EnableOnlyScreen(ui::PanelID::HUD);
+    StartGame();
+}
+
+void GameLogic::StartGame() {
+    KitManager* kits = KitManager::instance.Get();
+    if (!kits) {
+        engine::Log::Error("StartGame: no level is loaded (BeginLoad first)");
+        return;
+    }
+    kits->BuildLevel();
+    world().time().SetMultiTouchEnabled(true);
+    world().time().SetTargetFrameRate(kRoundFrameRate);
+    if (Character* old = Character::instance.Get()) world().Destroy(old->gameObject());
+
+    liveCharacter = nullptr;
+    engine::Assets* loader = assets();
+    std::shared_ptr<const engine::Template> tpl =
+        loader && characterTemplate ? loader->LoadTemplate(characterTemplate.path()) : nullptr;
+    if (!tpl) {
+        engine::Log::Error("StartGame: the character template is missing or broken");
+    } else if (engine::GameObject* created = loader->Instantiate(*tpl, kits->spawnPosition)) {
+        liveCharacter = created->GetComponent<Character>();
+        if (!liveCharacter) {
+            engine::Log::Errorf("StartGame: '{}' has no Character", characterTemplate.path());
+            world().Destroy(*created);
+        }
+    }
+    if (Character* character = liveCharacter.Get()) character->QueuePlatformBind(true);
+
+    if (CharacterArea* area = CharacterArea::instance.Get()) area->ShowCharacterArea(false);
+    services::AnalyticsManager::OnStartRound();
+    if (HudPanel* hud = HudPanel::instance.Get()) hud->Init();
+    if (LevelCam* cam = LevelCam::instance.Get()) cam->ShowLevel(true);
+    if (!services::AdManager::RewardedAdAvailable()) services::AdManager::FetchRewardedAd();
+}
+
+ui::PanelID GameLogic::ChooseEORScreen() const {
+    const Character* character = Character::instance.Get();
+    if (!character || character->hasContinued) return ui::PanelID::EOR;
+    if (services::AdManager::RewardedAdAvailable()) return ui::PanelID::Continue;
+    const CharacterSave* save = Global::characterSave(world());
+    const int savedCoins = save ? save->coins : 0;
+    if (savedCoins + character->coinsCollected < kContinueCoinThreshold) return ui::PanelID::EOR;
+    return ui::PanelID::Continue;
+}
+
+void GameLogic::ShowEOR() {
+    world().time().SetMultiTouchEnabled(false);
+    const ui::PanelID screen = ChooseEORScreen();
+    if (ui::PanelManager* panels = ui::PanelManager::Instance.Get()) {
+        panels->Transition(screen);
+        return;
+    }
+    if (onRoundOverWithoutScreens) {
+        onRoundOverWithoutScreens(screen);
+        return;
+    }
+    engine::Log::Info("No end-of-round screens in this build: the round restarts");
+    EndGame();
+    StartGame();
+}
+
+void GameLogic::ContinueGame() {
+    world().time().SetMultiTouchEnabled(true);
+    if (KitManager* kits = KitManager::instance.Get()) kits->ResetAllKits();
+    // The enemy registry's ResetAll arrives with the enemies issue; until
+    // then ResetAllKits above restores every kit's enemies.
+    if (Slime* slime = Slime::instance.Get()) slime->Reset();
+    if (Character* character = Character::instance.Get()) character->Respawn();
+    if (ui::PanelManager* panels = ui::PanelManager::Instance.Get())
+        panels->SwitchToScreen(ui::PanelID::Continue, ui::PanelID::HUD);
+}
+
+void GameLogic::EndGame() {
+    if (Character* character = liveCharacter.Get()) world().Destroy(character->gameObject());
+    liveCharacter = nullptr;
+    world().time().SetMultiTouchEnabled(false);
+    if (KitManager* kits = KitManager::instance.Get()) {
+        kits->ClearKits();
+        kits->ClearMemory();
+    }
+    if (CharacterArea* area = CharacterArea::instance.Get()) area->ShowCharacterArea(true);
+    world().time().SetTargetFrameRate(kMenuFrameRate);
+}
+
+}  // namespace game

@@ -1,0 +1,107 @@
+#pragma once
+// The session controller of the game scene: the game's start-up work (tables,
+// frame-rate and touch policy, advertising and analytics start, tutorial
+// progress), loading the chosen level's kit manager, starting a round,
+// choosing between the continue and end-of-round screens after a death,
+// resuming after a continue and ending a round. It owns the level table and
+// the global run switch `shouldUpdate`.
+//
+// Modes and their policy: menu and loading run at 30 frames per second with
+// multi-touch off; a round runs at 60 with multi-touch on (off again while the
+// continue and end-of-round screens are up).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetRef.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/LayerMask.h"
+#include "ui/framework/PanelID.h"
+
+namespace engine {
+class Assets;
+}
+
+namespace game {
+
+class Character;
+
+class GameLogic : public engine::ComponentT<GameLogic> {
+    HOPRUN_COMPONENT("GameLogic")
+
+public:
+    static engine::Handle<GameLogic> instance;
+    // Global run switch: while false (a full-screen advertisement is up) the
+    // level's per-frame and per-step behaviour is skipped.
+    static inline bool shouldUpdate = true;
+
+    // Frame rates of the session's modes.
+    static constexpr int kMenuFrameRate = 30;
+    static constexpr int kRoundFrameRate = 60;
+    // Saved plus collected coins needed for the continue offer without an
+    // advertisement (the continue screen's default price).
+    static constexpr int kContinueCoinThreshold = 100;
+
+    // Created as the player's character at each round start.
+    engine::AssetRef<engine::Template> characterTemplate;
+    // Layers that count as ground (platform explosions, enemies' probes).
+    engine::LayerMask groundLayer;
+    bool unlockAllCostumes = false;
+    bool unlockAllWeapons = false;
+    std::vector<std::string> weapons;
+    // Parallel per-level tables, index = level index (0 home, 1 beach,
+    // 2 space, 3 lair).
+    std::vector<std::string> levels;
+    std::vector<std::string> levelVisibleNames;
+    std::vector<int> levelDistances;
+    std::vector<int> levelUnlockCosts;
+    int currentLevelIndex = 0;
+    engine::Handle<Character> liveCharacter;
+
+    // Loads the current level's kit manager; starts the round itself only for
+    // a player still in the forced tutorial (stage 3 or below).
+    void BeginLoad();
+    // Starts a round with the kit manager that exists.
+    void StartGame();
+    // After the character's death: the continue screen or the end-of-round
+    // screen.
+    void ShowEOR();
+    // Resumes the round after a continue.
+    void ContinueGame();
+    // Ends the round and returns to menu mode.
+    void EndGame();
+    // Reports the end of the session; the host calls it when the game quits.
+    void OnApplicationQuit();
+
+    // The screen ShowEOR opens for the live character.
+    ui::PanelID ChooseEORScreen() const;
+    // "KitManagers/<level>" for the selected level; empty (logged) when the
+    // index is out of the level table.
+    std::string KitManagerPath() const;
+    // True from BeginLoad until its kit manager exists (or the load failed).
+    bool isLoading() const { return m_loading; }
+
+    // The end-of-round and continue screens are not in the game yet: until
+    // they are, a round whose ShowEOR finds no screen manager restarts at
+    // once (EndGame, then StartGame). A driver such as the simulator may take
+    // that decision instead by setting this; it receives the screen the
+    // game would have opened.
+    std::function<void(ui::PanelID offered)> onRoundOverWithoutScreens;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine LoadRoutine();
+    engine::Assets* assets() const;
+
+    bool m_loading = false;
+};
+
+}  // namespace game
