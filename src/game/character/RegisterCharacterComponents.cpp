@@ -1,0 +1,41 @@
+#include "game/character/RegisterCharacterComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/particles/ParticleEmitter.h"
+#include "game/character/Character.h"
+#include "game/character/CharacterSkin.h"
+
+namespace game {
+
+void RegisterCharacterComponents() {
+    engine::ComponentRegistry::Register<Character>()
+        .Field("isGod", &Character::isGod)
+        .Field("artContainer", &Character::artContainer)
+        .Field("hopCurve", &Character::hopCurve)
+        .Field("artContainerOffset", &Character::artContainerOffset)
+        .Field("deathTime", &Character::deathTime)
+        .Field("damageFlashColour", &Character::damageFlashColour)
+        .Field("huge", &Character::huge)
+        .Field("hugeSpeedMultiplier", &Character::hugeSpeedMultiplier)
+        .Field("hugeHopThreshold", &Character::hugeHopThreshold)
+        .Field("obstacleLayer", &Character::obstacleLayer)
+        .Field("hopSpeed", &Character::hopSpeed)
+        .Field("jumpHeight", &Character::jumpHeight)
+        .Field("platformLayers", &Character::platformLayers)
+        .Field("hopHeight", &Character::hopHeight)
+        .Field("artContainerLerpSpeed", &Character::artContainerLerpSpeed)
+        .Field("skin", &Character::skin)
+        .Field("gravitySpeed", &Character::gravitySpeed)
+        .Field("maxHealth", &Character::maxHealth)
+        .Field("maxTimeBetweenCoinPickupsForAudioPitch", &Character::maxTimeBetweenCoinPickupsForAudioPitch)
+        .Field("pickupSound", &Character::pickupSound)
+        .Field("dustEmitter", &Character::dustEmitter);
+
+    // No fields yet: the skin's look and animations land with the skin issue.
+    engine::ComponentRegistry::Register<CharacterSkin>();
+}
+
+}  // namespace game
