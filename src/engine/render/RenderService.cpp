@@ -328,12 +328,33 @@ void RenderService::DrawOverlay() {
     for (const DrawItem& item : m_submitted) {
         if (item.space == DrawSpace::Screen) overlay.AddSorted(item);
     }
-    if (overlay.size() == 0) return;
-    overlay.Sort();
-    QuadDrawer drawer(m_renderer, *m_textures, m_sprites);
-    drawer.BeginScreen(m_outputHeight);
-    for (const DrawItem& item : overlay.items()) drawer.Draw(item);
-    m_stats.items += drawer.piecesDrawn();
+    if (overlay.size() > 0) {
+        overlay.Sort();
+        QuadDrawer drawer(m_renderer, *m_textures, m_sprites);
+        drawer.BeginScreen(m_outputHeight);
+        for (const DrawItem& item : overlay.items()) drawer.Draw(item);
+        m_stats.items += drawer.piecesDrawn();
+    }
+    // A painter may add or remove painters: walk a copy.
+    const std::vector<Overlay> painters = m_overlays;
+    for (const Overlay& o : painters) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        o.painter(*m_renderer);
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+}
+
+int RenderService::AddOverlay(OverlayPainter painter, int order) {
+    const int id = m_nextOverlayId++;
+    auto at = std::upper_bound(m_overlays.begin(), m_overlays.end(), order,
+                               [](int o, const Overlay& e) { return o < e.order; });
+    m_overlays.insert(at, Overlay{id, order, std::move(painter)});
+    return id;
+}
+
+void RenderService::RemoveOverlay(int id) {
+    std::erase_if(m_overlays, [id](const Overlay& o) { return o.id == id; });
 }
 
 void RenderService::DrawScene() {

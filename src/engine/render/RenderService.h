@@ -13,12 +13,14 @@
 //
 // Frame hooks: OnAfterLateUpdate works out visibility (Renderer.h); OnRender
 // draws every enabled camera by depth (each: clear, then its renderers sorted
-// by sorting layer, order in layer, then z far to near), then the screen
-// overlay, and presents. Renderers outside every camera's view are not drawn.
+// by sorting layer, order in layer, then z far to near), then the submitted
+// screen items and the overlay painters (the UI), and presents. Renderers outside every camera's view are not
+// drawn.
 //
 // Add the service to the World before creating objects with cameras or
 // renderers: they join it when they wake.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +109,15 @@ public:
     // Cleared after each render (and each capture).
     void Submit(const DrawItem& item);
 
+    // Painters drawn over every camera and the submitted screen items, before
+    // presenting (and in captures): the UI canvas. Lower `order` paints
+    // first; equal orders paint in the order added. The painter gets the SDL
+    // renderer with no clip rectangle set, and is only called when a window
+    // draws. Returns an id for RemoveOverlay.
+    using OverlayPainter = std::function<void(SDL_Renderer&)>;
+    int AddOverlay(OverlayPainter painter, int order = 0);
+    void RemoveOverlay(int id);
+
     // Rasterises art ahead of time at the size the main camera (or the
     // reference view) needs, so the first frame does not stall. No-op when
     // headless. Returns how many pictures were made ready.
@@ -159,6 +170,13 @@ private:
     bool m_registryHoles = false;
     std::vector<Camera*> m_cameras;
     std::vector<DrawItem> m_submitted;
+    struct Overlay {
+        int id;
+        int order;
+        OverlayPainter painter;
+    };
+    std::vector<Overlay> m_overlays;
+    int m_nextOverlayId = 1;
     DrawList m_list;
     RenderStats m_stats;
     long m_frame = 0;

@@ -192,6 +192,11 @@ int TextureCache::Prepare(const std::vector<Request>& requests) {
     std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
         return static_cast<long>(a.width) * a.height > static_cast<long>(b.width) * b.height;
     });
+    // Surfaces share pixel-format records that SDL frees when the last user
+    // goes; holding the two formats rasterising uses keeps those records alive
+    // for the whole batch, so worker threads never create or free them.
+    SDL_PixelFormat* keepArgb = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+    SDL_PixelFormat* keepRgba = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++)
@@ -203,6 +208,8 @@ int TextureCache::Prepare(const std::vector<Request>& requests) {
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
+    SDL_FreeFormat(keepArgb);
+    SDL_FreeFormat(keepRgba);
     for (Job& job : jobs) {
         if (Store(job.key, *job.art, job.surface, false)) ++ready;
     }

@@ -238,3 +238,29 @@ TEST_F(DrawingTest, SubmittedItemsDrawForOneFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawingTest, OverlayPaintersDrawOverTheCamerasInOrder) {
+    Square("red", {0, 0, 0});
+    std::vector<int> calls;
+    auto fill = [&](int tag, SDL_Color c) {
+        return [&calls, tag, c](SDL_Renderer& r) {
+            calls.push_back(tag);
+            SDL_SetRenderDrawColor(&r, c.r, c.g, c.b, c.a);
+            const SDL_Rect box{150, 80, 20, 20};
+            SDL_RenderFillRect(&r, &box);
+        };
+    };
+    RenderService& render = scene->render();
+    const int late = render.AddOverlay(fill(2, {0, 0, 255, 255}), 5);
+    render.AddOverlay(fill(1, {0, 255, 0, 255}), 1);
+    EXPECT_TRUE(Near(scene->PixelAt(160, 90), kBlue)) << "the higher order paints last";
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(Near(scene->PixelAt(140, 90), kRed)) << "the world is still underneath";
+
+    render.RemoveOverlay(late);
+    EXPECT_TRUE(Near(scene->PixelAt(160, 90), kGreen));
+}
+
+}  // namespace
