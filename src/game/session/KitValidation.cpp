@@ -1,0 +1,516 @@
+#include "game/session/KitValidation.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorControllerLoader.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioCatalogue.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "game/level/PlatformElement.h"
+#include "game/level/PlatformMovement.h"
+#include "game/level/PlatformVanisher.h"
+#include "game/level/RegisterLevelComponents.h"
+#include "game/progression/MilestoneReward.h"
+#include "game/session/BackgroundScroller.h"
+#include "game/session/KitManager.h"
+#include "game/session/LevelKit.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kEpsilon = 1e-3f;
+constexpr int kMilestoneColumns = 9;
+constexpr int kMaxMilestoneRows = 20;
+constexpr int kLevelCount = 4;
+
+std::string Fmt(float v) {
+    return fmt::format("{:g}", v);
+}
+
+bool IsWhole(float v) {
+    return std::fabs(v - std::round(v)) < kEpsilon;
+}
+
+// What a column offers to land on: the lowest and highest platform top, and
+// whether one of them is a plain static platform.
+struct Column {
+    float lowTop = 0;
+    float highTop = 0;
+    bool any = false;
+    bool staticPlatform = false;
+    void Add(float low, float high, bool isStatic) {
+        lowTop = any ? std::min(lowTop, low) : low;
+        highTop = any ? std::max(highTop, high) : high;
+        any = true;
+        staticPlatform = staticPlatform || isStatic;
+    }
+};
+
+class KitChecker {
+public:
+    KitChecker(const engine::GameObject& root, const std::string& name, const KitValidation::Rules& rules)
+        : m_root(root), m_name(name), m_rules(rules) {}
+
+    std::vector<std::string> Run() {
+        const LevelKit* kit = m_root.GetComponent<LevelKit>();
+        if (kit == nullptr) {
+            Problem("has no LevelKit at its root");
+            return std::move(m_problems);
+        }
+        CheckPivots(*kit);
+        for (const PlatformElement* element : m_root.GetComponentsInChildren<PlatformElement>(true))
+            CheckPlatform(*element);
+        CheckColumns();
+        return std::move(m_problems);
+    }
+
+private:
+    void Problem(const std::string& what) { m_problems.push_back(m_name + ": " + what); }
+
+    engine::Vec3 Local(const engine::GameObject& object) const {
+        return m_root.transform().InverseTransformPoint(object.transform().position());
+    }
+    std::string Label(const engine::GameObject& object) const {
+        std::string path = object.name();
+        for (const engine::Transform* t = object.transform().parent(); t && t != &m_root.transform();
+             t = t->parent())
+            path = t->gameObject().name() + "/" + path;
+        return "'" + path + "'";
+    }
+
+    void CheckPivots(const LevelKit& kit) {
+        // The authoring check of the kit manager, as messages.
+        if (const engine::GameObject* start = kit.startPivot.Get()) {
+            const engine::Vec3 p = Local(*start);
+            if (engine::Vec3::Distance(p, {0, 0, 0}) > kEpsilon)
+                Problem(fmt::format("the startPivot must be at the kit's origin, not ({}, {}, {})", Fmt(p.x),
+                                    Fmt(p.y), Fmt(p.z)));
+        } else {
+            Problem("Make sure the startPivot is specified on a levelKit");
+        }
+        if (const engine::GameObject* end = kit.endPivot.Get()) {
+            const engine::Vec3 p = Local(*end);
+            m_endColumns = static_cast<int>(std::lround(p.x));
+            if (!IsWhole(p.x)) Problem("the endPivot must be on a whole column, not x " + Fmt(p.x));
+            if (std::fabs(p.z) > kEpsilon) Problem("the endPivot must have z 0, not " + Fmt(p.z));
+            if (std::fabs(p.y) > kEpsilon)
+                Problem("the endPivot must stay at the startPivot's height (y 0, not " + Fmt(p.y) +
+                        "): the camera keeps one height for the whole level");
+            if (m_endColumns < 1)
+                Problem("the endPivot must lie at least one column to the right of the start");
+        } else {
+            Problem("Make sure the endPivot is specified on a levelKit");
+        }
+        if (const engine::GameObject* spawn = kit.spawnPivot.Get()) {
+            m_spawn = Local(*spawn);
+            if (!IsWhole(m_spawn->x))
+                Problem("the spawnPivot must be on a whole column, not x " + Fmt(m_spawn->x));
+        } else {
+            Problem("has no spawnPivot: the character could not respawn in it");
+        }
+    }
+
+    void CheckPlatform(const PlatformElement& element) {
+        const engine::GameObject& object = element.gameObject();
+        const std::string label = Label(object);
+        const engine::Collider2D* collider = element.collider.Get();
+        if (collider == nullptr) collider = object.GetComponent<engine::Collider2D>();
+        if (collider == nullptr) Problem("platform " + label + " has no collider: nothing can land on it");
+        if (element.renderer.Get() == nullptr && object.GetComponent<engine::Renderer>() == nullptr)
+            Problem("platform " + label + " has no picture");
+        if (!object.CompareTag("Platform")) Problem("platform " + label + " must be tagged \"Platform\"");
+        if (object.layer() != m_rules.platformLayer)
+            Problem(fmt::format("platform {} is on layer {}; platforms belong on layer {} (Platform)", label,
+                                object.layer(), m_rules.platformLayer));
+
+        const engine::Vec3 p = Local(object);
+        const PlatformMovement* movement = object.GetComponent<PlatformMovement>();
+        const PlatformVanisher* vanisher = object.GetComponent<PlatformVanisher>();
+        if (movement != nullptr) CheckMovement(*movement, label);
+        if (vanisher != nullptr) CheckVanisher(*vanisher, label);
+
+        const bool isStatic = movement == nullptr && vanisher == nullptr;
+        if (movement != nullptr && movement->direction == PlatformDirection::LeftRight) {
+            const float far = p.x + movement->distance;
+            if (!IsWhole(p.x) || !IsWhole(far))
+                Problem("moving platform " + label + " must run between whole columns");
+            for (int c = static_cast<int>(std::lround(p.x)); c <= static_cast<int>(std::lround(far)); ++c)
+                AddTop(c, p.y, p.y, false, label);
+        } else {
+            if (!IsWhole(p.x)) Problem("platform " + label + " is between columns (x " + Fmt(p.x) + ")");
+            const float rise = movement != nullptr ? std::max(0.0f, movement->distance) : 0.0f;
+            AddTop(static_cast<int>(std::lround(p.x)), p.y, p.y + rise, isStatic, label);
+        }
+    }
+
+    void AddTop(int column, float low, float high, bool isStatic, const std::string& label) {
+        if (low < m_rules.lowestTop - kEpsilon || high > m_rules.highestTop + kEpsilon)
+            Problem(fmt::format("platform {} reaches heights {} to {}, outside the camera's band {} to {}",
+                                label, Fmt(low), Fmt(high), Fmt(m_rules.lowestTop), Fmt(m_rules.highestTop)));
+        m_columns[column].Add(low, high, isStatic);
+    }
+
+    void CheckMovement(const PlatformMovement& m, const std::string& label) {
+        if (!(m.distance > 0)) Problem("moving platform " + label + " needs a distance above 0");
+        if (!(m.movementSpeed > 0)) Problem("moving platform " + label + " needs a movementSpeed above 0");
+        if (m.movementCurve.length() == 0) Problem("moving platform " + label + " has no movementCurve");
+        if (!m.standingPosition) Problem("moving platform " + label + " has no standingPosition");
+        if (m.useSounds && m.platformMoveSoundEvents.empty())
+            Problem("moving platform " + label + " uses sounds but has no platformMoveSoundEvents");
+        float previous = -1;
+        for (const PlatformMoveSoundEvent& cue : m.platformMoveSoundEvents) {
+            if (cue.time < 0 || cue.time >= 1)
+                Problem("moving platform " + label + ": a sound cue's time must be a loop phase in [0, 1)");
+            if (cue.time <= previous)
+                Problem("moving platform " + label + ": sound cues must be in increasing time order");
+            previous = cue.time;
+            if (!m_rules.soundItems.empty() && std::find(m_rules.soundItems.begin(), m_rules.soundItems.end(),
+                                                         cue.soundEvent) == m_rules.soundItems.end())
+                Problem("moving platform " + label + ": sound cue '" + cue.soundEvent +
+                        "' is not in the sound catalogue");
+        }
+    }
+
+    void CheckVanisher(const PlatformVanisher& v, const std::string& label) {
+        const engine::Animator* animator = v.anim.Get();
+        if (animator == nullptr) animator = v.gameObject().GetComponent<engine::Animator>();
+        switch (v.vanishType) {
+            case VanishType::Reappearing: {
+                const auto& pattern = v.colliderActiveSequence;
+                if (pattern.empty()) Problem("blinking platform " + label + " has no colliderActiveSequence");
+                if (!pattern.empty() && std::find(pattern.begin(), pattern.end(), true) == pattern.end())
+                    Problem("blinking platform " + label + " is never solid");
+                if (!(v.timePerSequence > 0))
+                    Problem("blinking platform " + label + " needs a timePerSequence above 0");
+                if (animator == nullptr)
+                    Problem("blinking platform " + label +
+                            " needs an Animator with On, Off, Crumble and Reset");
+                break;
+            }
+            case VanishType::Exploding:
+                if (!(v.explodeRadius > 0))
+                    Problem("exploding platform " + label + " needs an explodeRadius above 0");
+                [[fallthrough]];
+            case VanishType::Crumbles:
+                if (!(v.timeToVanish > 0))
+                    Problem("vanishing platform " + label + " needs a timeToVanish above 0");
+                break;
+        }
+        if (animator != nullptr) CheckController(*animator, label);
+    }
+
+    void CheckController(const engine::Animator& animator, const std::string& label) {
+        if (m_rules.assetRoot.empty()) return;
+        const std::string& path = animator.controllerPath;
+        if (path.empty()) {
+            Problem("platform " + label + " has an Animator without a controller");
+            return;
+        }
+        std::filesystem::path file = m_rules.assetRoot / path;
+        if (file.extension() != ".json") file += ".json";
+        std::vector<std::string> errors;
+        auto controller = engine::AnimatorControllerLoader::FromFile(file, &errors);
+        if (!controller) {
+            Problem("platform " + label + ": its animations '" + path + "' do not load");
+            return;
+        }
+        for (const char* trigger : {"On", "Off", "Crumble", "Reset"}) {
+            const int index = controller->FindParameter(std::string_view(trigger));
+            if (index < 0 || controller->parameters[static_cast<size_t>(index)].type !=
+                                 engine::AnimatorParameterType::Trigger)
+                Problem("platform " + label + ": animations '" + path + "' lack the trigger \"" + trigger +
+                        "\"");
+        }
+    }
+
+    void CheckColumns() {
+        if (m_endColumns < 1) return;
+        for (int c = 0; c < m_endColumns; ++c) {
+            if (!m_columns[c].any)
+                Problem(fmt::format("column {} has no platform: a one-column hop there always falls", c));
+        }
+        for (int c = 0; c + 1 < m_endColumns; ++c) {
+            const Column& from = m_columns[c];
+            const Column& to = m_columns[c + 1];
+            if (!from.any || !to.any) continue;
+            const float rise = to.lowTop - from.highTop;
+            if (rise > m_rules.maxStepUp + kEpsilon)
+                Problem(
+                    fmt::format("the step up from column {} to {} is {}; a hop finds platforms at most {} up",
+                                c, c + 1, Fmt(rise), Fmt(m_rules.maxStepUp)));
+        }
+        // Any kit may follow any other: the chain stays crossable when every
+        // kit starts and ends near the pivots' height.
+        const Column& first = m_columns[0];
+        const Column& last = m_columns[m_endColumns - 1];
+        if (first.any && first.lowTop > m_rules.entryBand + kEpsilon)
+            Problem(fmt::format("column 0 starts {} up; a kit must start within {} of the pivots' height",
+                                Fmt(first.lowTop), Fmt(m_rules.entryBand)));
+        if (last.any && last.highTop < -m_rules.entryBand - kEpsilon)
+            Problem(
+                fmt::format("the last column ends {} down; a kit must end within {} of the pivots' height",
+                            Fmt(last.highTop), Fmt(m_rules.entryBand)));
+        for (const auto& [c, column] : m_columns) {
+            if (c < 0 || c >= m_endColumns)
+                Problem(fmt::format("a platform lies in column {}, outside the kit's columns 0 to {}", c,
+                                    m_endColumns - 1));
+        }
+        if (m_spawn) {
+            const int c = static_cast<int>(std::lround(m_spawn->x));
+            auto it = m_columns.find(c);
+            if (it == m_columns.end() || !it->second.staticPlatform)
+                Problem(fmt::format("the spawnPivot (column {}) must stand over a static platform", c));
+            else if (m_spawn->y < it->second.lowTop - kEpsilon)
+                Problem("the spawnPivot is below the platform of its column");
+        }
+    }
+
+    const engine::GameObject& m_root;
+    std::string m_name;
+    const KitValidation::Rules& m_rules;
+    std::vector<std::string> m_problems;
+    std::map<int, Column> m_columns;
+    int m_endColumns = 0;
+    std::optional<engine::Vec3> m_spawn;
+};
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::optional<int> ParseInt(std::string_view field) {
+    int value = 0;
+    const char* end = field.data() + field.size();
+    auto [ptr, ec] = std::from_chars(field.data(), end, value);
+    if (ec != std::errc() || ptr != end || field.empty()) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    while (true) {
+        const size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            out.push_back(text.substr(start));
+            return out;
+        }
+        out.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+bool Blank(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+}  // namespace
+
+const std::vector<std::string>& KitValidation::LevelIdentifiers() {
+    static const std::vector<std::string> kLevels = {"Home", "Beach", "Space", "Lair"};
+    return kLevels;
+}
+
+std::vector<std::string> KitValidation::CheckKit(const engine::GameObject& kitRoot, const std::string& name,
+                                                 const Rules& rules) {
+    return KitChecker(kitRoot, name, rules).Run();
+}
+
+std::vector<std::string> KitValidation::CheckMilestoneTable(std::string_view rawText,
+                                                            const std::string& name) {
+    std::vector<std::string> problems;
+    auto problem = [&](const std::string& what) { problems.push_back(name + ": " + what); };
+
+    std::string text(rawText);
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+    const std::vector<std::string_view> lines = Split(text, '\n');
+    if (lines.empty() || Blank(lines[0])) {
+        problem("the table needs a header line");
+        return problems;
+    }
+    int rows = 0;
+    bool blankSeen = false;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (Blank(line)) {
+            blankSeen = true;
+            continue;
+        }
+        if (blankSeen)
+            problem(fmt::format("line {}: a blank line above it shifts the saved progress of every row below",
+                                i + 1));
+        ++rows;
+        const std::vector<std::string_view> fields = Split(line, ',');
+        if (static_cast<int>(fields.size()) != kMilestoneColumns) {
+            problem(fmt::format("line {}: {} fields, a milestone row has {}", i + 1, fields.size(),
+                                kMilestoneColumns));
+            continue;
+        }
+        const auto distance = ParseInt(fields[1]);
+        if (!distance || *distance < 1)
+            problem(fmt::format("line {}: Distance '{}' is not a whole number of hops above 0", i + 1,
+                                fields[1]));
+        const std::string prize = Lower(fields[2]);
+        static const std::vector<std::pair<std::string, MilestoneReward>> kPrizes = {
+            {"none", MilestoneReward::None},
+            {"coins", MilestoneReward::Coins},
+            {"gems", MilestoneReward::Gems},
+            {"standardkey", MilestoneReward::StandardKey},
+            {"specialkey", MilestoneReward::SpecialKey},
+            {"levelunlock", MilestoneReward::LevelUnlock}};
+        auto found =
+            std::find_if(kPrizes.begin(), kPrizes.end(), [&](const auto& p) { return p.first == prize; });
+        if (found == kPrizes.end())
+            problem(fmt::format(
+                "line {}: Prize '{}' is not one of Coins, Gems, StandardKey, SpecialKey, LevelUnlock", i + 1,
+                fields[2]));
+        else if (found->second == MilestoneReward::None)
+            problem(fmt::format("line {}: Prize None gives nothing and has no icon", i + 1));
+        for (int a = 3; a < 8; ++a) {
+            const auto amount = ParseInt(fields[static_cast<size_t>(a)]);
+            if (!amount || *amount < 0)
+                problem(fmt::format("line {}: Amount{} '{}' is not a whole number of 0 or more", i + 1, a - 2,
+                                    fields[static_cast<size_t>(a)]));
+            else if (a == 3 && found != kPrizes.end() && found->second == MilestoneReward::LevelUnlock &&
+                     *amount >= kLevelCount)
+                problem(fmt::format("line {}: LevelUnlock names level {}, there are levels 0 to {}", i + 1,
+                                    *amount, kLevelCount - 1));
+        }
+        const std::string repeat = Lower(fields[8]);
+        if (repeat != "true" && repeat != "false")
+            problem(fmt::format("line {}: RepeatableForever '{}' is not True or False", i + 1, fields[8]));
+    }
+    if (rows > kMaxMilestoneRows)
+        problem(fmt::format("{} rows; the save keeps progress for at most {}", rows, kMaxMilestoneRows));
+    return problems;
+}
+
+std::vector<std::string> CheckAssets(const std::filesystem::path& assetRoot) {
+    RegisterLevelComponents();
+    std::vector<std::string> problems;
+    auto add = [&](std::vector<std::string> more) {
+        problems.insert(problems.end(), std::make_move_iterator(more.begin()),
+                        std::make_move_iterator(more.end()));
+    };
+
+    KitValidation::Rules rules;
+    rules.assetRoot = assetRoot;
+    engine::PhysicsLayers layers = engine::PhysicsLayers::LoadFromFile(assetRoot / "Physics" / "layers.json");
+    if (const int platform = layers.NameToLayer("Platform"); platform >= 0)
+        rules.platformLayer = platform;
+    else
+        problems.push_back("Physics/layers.json: has no \"Platform\" layer for platform colliders");
+    if (auto catalogue = engine::audio::AudioCatalogue::Load(assetRoot); catalogue.catalogue)
+        for (const auto& item : catalogue.catalogue->items) rules.soundItems.push_back(item.name);
+
+    // A world of its own: nothing here runs, the templates are only built
+    // below a switched-off holder and looked at.
+    engine::World world;
+    auto& assets = world.AddService<engine::Assets>(world, assetRoot);
+    world.AddService<engine::PhysicsWorld>(layers);
+    engine::GameObject& holder = world.CreateGameObject("KitValidation");
+    holder.SetActive(false);
+
+    auto build = [&](const std::string& path) -> engine::GameObject* {
+        auto tpl = assets.LoadTemplate(path);
+        if (!tpl) {
+            problems.push_back(path + ": does not load (see its template problems)");
+            return nullptr;
+        }
+        return assets.Instantiate(*tpl, &holder.transform());
+    };
+    auto release = [&](engine::GameObject* object) {
+        if (object != nullptr) world.Destroy(*object);
+        world.FlushDestroyed();
+    };
+
+    std::set<std::string> checkedKits;
+    for (const std::string& level : KitValidation::LevelIdentifiers()) {
+        const std::string path = "KitManagers/" + level;
+        if (!std::filesystem::exists(assetRoot / (path + ".json"))) {
+            problems.push_back(path + ": missing; every level needs its kit manager");
+            continue;
+        }
+        engine::GameObject* root = build(path);
+        if (root == nullptr) continue;
+        const KitManager* manager = root->GetComponent<KitManager>();
+        if (manager == nullptr) {
+            problems.push_back(path + ": has no KitManager at its root");
+            release(root);
+            continue;
+        }
+        struct Named {
+            const char* name;
+            const KitManager::KitList* list;
+        };
+        const Named lists[] = {{"startKits", &manager->startKits},
+                               {"levelKitsEasy", &manager->levelKitsEasy},
+                               {"levelKitsMedium", &manager->levelKitsMedium},
+                               {"levelKitsHard", &manager->levelKitsHard},
+                               {"timeWarpKits", &manager->timeWarpKits}};
+        std::vector<std::string> kits;
+        for (const Named& n : lists) {
+            if (n.list->empty())
+                problems.push_back(path + ": " + n.name + " is empty; nothing can be drawn from it");
+            for (const auto& ref : *n.list) {
+                if (ref.empty())
+                    problems.push_back(path + ": " + n.name + " holds an empty entry");
+                else
+                    kits.push_back(ref.path());
+            }
+        }
+        if (manager->totalEasyKits < 0 || manager->totalMediunKits < 0)
+            problems.push_back(path + ": totalEasyKits and totalMediunKits cannot be negative");
+        for (const auto* bg : {&manager->normalBG, &manager->timeWarpBG}) {
+            const char* which = bg == &manager->normalBG ? "normalBG" : "timeWarpBG";
+            if (bg->empty()) {
+                problems.push_back(path + ": " + which + " is not set");
+                continue;
+            }
+            if (engine::GameObject* background = build(bg->path())) {
+                if (background->GetComponent<BackgroundScroller>() == nullptr)
+                    problems.push_back(bg->path() + ": has no BackgroundScroller at its root (" + which +
+                                       " of " + path + ")");
+                release(background);
+            }
+        }
+        if (manager->milestoneCSV.empty()) {
+            problems.push_back(path + ": milestoneCSV is not set");
+        } else if (auto table = assets.LoadText(manager->milestoneCSV.path())) {
+            add(KitValidation::CheckMilestoneTable(table->text, manager->milestoneCSV.path()));
+        } else {
+            problems.push_back(manager->milestoneCSV.path() + ": cannot be read");
+        }
+        release(root);
+
+        for (const std::string& kitPath : kits) {
+            if (!checkedKits.insert(kitPath).second) continue;
+            if (engine::GameObject* kit = build(kitPath)) {
+                add(KitValidation::CheckKit(*kit, kitPath, rules));
+                release(kit);
+            }
+        }
+    }
+    return problems;
+}
+
+}  // namespace game

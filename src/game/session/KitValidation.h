@@ -1,0 +1,55 @@
+#pragma once
+// The maintainer's check of the level content: every kit manager, every kit
+// it can draw and every milestone table, reported one problem per line as
+// "<asset>: <what is wrong>". Run by `hoprun check-assets` next to the
+// engine's template checks, and by CI.
+//
+// A kit passes when the kit manager's own authoring check has nothing to
+// say (start pivot at the origin, end pivot on a whole column at depth 0,
+// a spawn pivot) and when a player hopping one column per tap can cross it:
+// every column holds a platform, no step up is out of the hop probe's reach,
+// the level stays at one height across kits, and every moving, blinking,
+// crumbling and exploding platform is set up so it can work.
+//
+// The components must be registered before the check runs (the app does
+// that at start-up; tests call app::RegisterAllComponents).
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+// Every problem of the level content under `assetRoot`; empty when it all passes.
+std::vector<std::string> CheckAssets(const std::filesystem::path& assetRoot);
+
+class KitValidation {
+public:
+    // The level identifiers, in level-index order; a kit manager must exist for each.
+    static const std::vector<std::string>& LevelIdentifiers();
+
+    // Everything a kit check needs to know about the rest of the game.
+    struct Rules {
+        int platformLayer = 2;    // the layer of platform colliders
+        float maxStepUp = 1.5f;   // highest rise to the next column (the probe starts 2 above)
+        float entryBand = 0.75f;  // a kit's first and last columns stay this close to the pivots' height
+        float lowestTop = -1.5f;  // platform tops stay in the camera's band ...
+        float highestTop = 2.0f;  // ... around the pivots' height
+        std::vector<std::string> soundItems;  // known audio items (empty: not checked)
+        std::filesystem::path assetRoot;      // for animator state machines (empty: not checked)
+    };
+
+    // The problems of one kit, instantiated (possibly switched off) with its
+    // root at the origin. `name` prefixes every line.
+    static std::vector<std::string> CheckKit(const engine::GameObject& kitRoot, const std::string& name,
+                                             const Rules& rules);
+    // The problems of a milestone table's text (the format of the milestone
+    // reader: header line, at most 20 rows of nine comma-separated fields).
+    static std::vector<std::string> CheckMilestoneTable(std::string_view text, const std::string& name);
+};
+
+}  // namespace game
