@@ -1,0 +1,51 @@
+#include "engine/physics/Collider2D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+GameObject& Collision2D::gameObject() const {
+    return collider->gameObject();
+}
+
+Collider2D::~Collider2D() {
+    // Teardown without callbacks: the objects around us may already be gone.
+    if (m_link.physics) m_link.physics->ForgetCollider(*this);
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    return m_link.rigidbody;
+}
+
+Vec2 Collider2D::ClosestPoint(Vec2 point) const {
+    if (!m_link.physics) {
+        Log::Warningf(
+            "{} on '{}' is not in the physics simulation; its closest point is its object's position",
+            TypeName(), gameObject().name());
+        return transform().position().xy();
+    }
+    return m_link.physics->ClosestPoint(*this, point);
+}
+
+void Collider2D::OnEnable() {
+    PhysicsWorld* physics = world().GetService<PhysicsWorld>();
+    if (!physics) {
+        if (!m_link.warnedNoPhysics) {
+            m_link.warnedNoPhysics = true;
+            Log::Warningf("{} on '{}': the world has no PhysicsWorld; the collider takes no part in physics",
+                          TypeName(), gameObject().name());
+        }
+        return;
+    }
+    physics->RegisterCollider(*this);
+}
+
+void Collider2D::OnDisable() {
+    if (m_link.physics) m_link.physics->UnregisterCollider(*this);
+}
+
+}  // namespace engine

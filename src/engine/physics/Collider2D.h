@@ -1,0 +1,104 @@
+#pragma once
+// Base of the 2D colliders (box, circle, capsule, polygon).
+//
+// A collider belongs to the nearest enabled Rigidbody2D on its object or an
+// ancestor; without one it is static. It takes part in physics while it is
+// enabled and its object is active, in a World holding a PhysicsWorld.
+// Its object's layer picks its collision layer and its tag is what contact
+// handlers read. Size, offset, isTrigger, the layer and the Transform may be
+// changed at any time: the physics picks the change up before its next step
+// or query, so contacts and queries are exact for where things were put.
+//
+// Contacts are delivered to every component of the collider's object (enabled
+// or not, so a contact can switch a component on); see PhysicsWorld.
+#include <bit>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/ShapeSink.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+class ContactTracker;
+struct StaticGroup;
+
+class Collider2D : public Component {
+public:
+    bool isTrigger = false;
+    Vec2 offset{};  // shape centre relative to the object, in its local units
+
+    Collider2D() = default;
+    Collider2D(const Collider2D& other)
+        : Component(other), isTrigger(other.isTrigger), offset(other.offset) {}
+    ~Collider2D() override;
+
+    std::string_view TypeName() const override { return "Collider2D"; }
+
+    // The body this collider moves with, or none when it is static.
+    Rigidbody2D* attachedRigidbody() const;
+    // In the simulation now, with a valid shape.
+    bool isSimulated() const { return m_link.physics != nullptr && !m_link.fixtures.empty(); }
+    // The point of this collider nearest to `point` (the point itself when inside).
+    Vec2 ClosestPoint(Vec2 point) const;
+
+    void OnEnable() final;
+    void OnDisable() final;
+
+protected:
+    // Describes the shape to `sink` in the object's local frame, scaled by
+    // `scale` (the object's world scale) and with `offset` applied.
+    virtual void BuildShapes(ShapeSink& sink, Vec2 scale) const = 0;
+    // True when the type's own shape fields differ from those last built.
+    virtual bool ShapeChanged() const = 0;
+    // Records the type's shape fields as built.
+    virtual void SnapshotShape() = 0;
+
+    // Equality that also holds for a NaN left in place (no rebuild every step).
+    static bool Same(float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    }
+    static bool Same(Vec2 a, Vec2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
+
+private:
+    friend class PhysicsWorld;
+    friend class ContactTracker;
+
+    // The collider's place in a PhysicsWorld. Copies start unlinked.
+    struct Link {
+        PhysicsWorld* physics = nullptr;  // set while registered
+        b2Body* body = nullptr;           // null until attached (or while its shape waits to be rebuilt)
+        bool ownsBody = false;            // a static body of its own
+        Rigidbody2D* rigidbody = nullptr;
+        StaticGroup* group = nullptr;  // static, sharing its parent's body
+        bool placedAlone = false;      // moved within its parent: keeps a body of its own
+        bool fresh = false;            // registered since the last step
+        std::vector<b2Fixture*> fixtures;
+        std::uint32_t id = 0;  // registration number: orders contacts and query results
+        int index = -1;        // slot in the world's collider list
+        std::uint64_t stamp = 0;
+        int layer = -1;
+        std::uint64_t matrixVersion = 0;
+        bool trigger = false;
+        Vec2 builtOffset;
+        Vec2 builtScale;
+        Vec2 relPosition;  // collider frame in its body's frame (child colliders of a body)
+        float relAngle = 0;
+        bool warnedPose = false;
+        bool warnedNoPhysics = false;
+
+        Link() = default;
+        Link(const Link&) : Link() {}
+        Link& operator=(const Link&) = delete;
+    };
+    Link m_link;
+};
+
+}  // namespace engine

@@ -1,0 +1,990 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PolygonDecomposition.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+namespace {
+
+// Positions beyond this are treated as broken input: Box2D's broad phase
+// loses its precision (and its balance) long before float overflow.
+constexpr float kMaxCoordinate = 1.0e7f;
+// Tolerances for deciding that a child collider moved relative to its body.
+constexpr float kRelativeSlop = 1e-5f;  // metres
+constexpr float kAngleSlop = 1e-6f;     // radians
+// Corners nearer than this are welded by Box2D; we weld first so it never
+// meets a piece it would reject.
+constexpr float kWeld = 0.5f * b2_linearSlop;
+constexpr float kMinPieceArea = 1e-6f;  // square metres
+
+b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 FromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+Collider2D* ColliderOf(const b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+}
+
+struct Pose {
+    Vec2 position;
+    float angle = 0;  // radians
+    Vec2 scale{1, 1};
+    bool valid = true;
+};
+
+Pose PoseOf(const Transform& t) {
+    Pose p;
+    p.position = t.position().xy();
+    const float degrees = t.rotation();
+    p.angle = std::remainder(degrees, 360.0f) * kDeg2Rad;
+    const Vec3 s = t.lossyScale();
+    p.scale = {s.x, s.y};
+    p.valid = Finite(p.position) && std::isfinite(degrees) && Finite(p.scale) &&
+              std::fabs(p.position.x) < kMaxCoordinate && std::fabs(p.position.y) < kMaxCoordinate;
+    return p;
+}
+
+b2BodyType BoxTypeOf(RigidbodyType2D type) {
+    // Kinematic bodies are Box2D dynamic bodies whose contact responses are
+    // switched off in PreSolve: Box2D's own kinematic bodies report nothing
+    // against static colliders.
+    return type == RigidbodyType2D::Static ? b2_staticBody : b2_dynamicBody;
+}
+
+// Closest point of a convex polygon fixture to `p` (world); `inside` when p is in it.
+b2Vec2 ClosestOnPolygon(const b2Fixture& fixture, const b2Vec2& p, bool& inside) {
+    const auto& shape = *static_cast<const b2PolygonShape*>(fixture.GetShape());
+    const b2Transform& xf = fixture.GetBody()->GetTransform();
+    const b2Vec2 q = b2MulT(xf, p);
+    inside = true;
+    for (int i = 0; i < shape.m_count; ++i) {
+        if (b2Dot(shape.m_normals[i], q - shape.m_vertices[i]) > 0.0f) {
+            inside = false;
+            break;
+        }
+    }
+    if (inside) return p;
+    b2Vec2 best = shape.m_vertices[0];
+    float bestDist = b2DistanceSquared(q, best);
+    for (int i = 0; i < shape.m_count; ++i) {
+        const b2Vec2 a = shape.m_vertices[i];
+        const b2Vec2 b = shape.m_vertices[(i + 1) % shape.m_count];
+        const b2Vec2 e = b - a;
+        const float len2 = b2Dot(e, e);
+        const float t = len2 > 0.0f ? b2Clamp(b2Dot(q - a, e) / len2, 0.0f, 1.0f) : 0.0f;
+        const b2Vec2 c = a + t * e;
+        const float d = b2DistanceSquared(q, c);
+        if (d < bestDist) {
+            bestDist = d;
+            best = c;
+        }
+    }
+    return b2Mul(xf, best);
+}
+
+// Closest point of a fixture to `p`; `inside` when p is in it.
+b2Vec2 ClosestOnFixture(const b2Fixture& fixture, const b2Vec2& p, bool& inside) {
+    if (fixture.GetType() == b2Shape::e_circle) {
+        const auto& shape = *static_cast<const b2CircleShape*>(fixture.GetShape());
+        const b2Vec2 center = b2Mul(fixture.GetBody()->GetTransform(), shape.m_p);
+        const b2Vec2 d = p - center;
+        const float len = d.Length();
+        inside = len <= shape.m_radius;
+        if (inside) return p;
+        return center + (shape.m_radius / len) * d;
+    }
+    return ClosestOnPolygon(fixture, p, inside);
+}
+
+bool CircleOverlaps(const b2Fixture& fixture, const b2Vec2& center, float radius) {
+    if (fixture.GetType() == b2Shape::e_circle) {
+        const auto& shape = *static_cast<const b2CircleShape*>(fixture.GetShape());
+        const b2Vec2 c = b2Mul(fixture.GetBody()->GetTransform(), shape.m_p);
+        const float reach = radius + shape.m_radius;
+        return b2DistanceSquared(c, center) < reach * reach;
+    }
+    // Exact distance to the polygon itself: b2TestOverlap would count
+    // Box2D's 1 cm polygon skin as part of the shape.
+    bool inside = false;
+    const b2Vec2 closest = ClosestOnPolygon(fixture, center, inside);
+    return inside || b2DistanceSquared(closest, center) < radius * radius;
+}
+
+// Calls f(fixture) for every fixture whose fat box meets `box`.
+template <typename F>
+void QueryBox(b2World& world, const b2AABB& box, F&& f) {
+    struct Callback final : b2QueryCallback {
+        F* fn;
+        explicit Callback(F* g) : fn(g) {}
+        bool ReportFixture(b2Fixture* fixture) override {
+            (*fn)(fixture);
+            return true;
+        }
+    } callback(&f);
+    world.QueryAABB(&callback, box);
+}
+
+}  // namespace
+
+// Whether a query may report this fixture. Layers are ours, not Box2D's
+// filter bits: those are 16-bit and the game has 32 layers.
+bool PhysicsWorld::Accepts(const b2Fixture* fixture, std::uint32_t mask, bool triggers) {
+    const Collider2D* c = ColliderOf(fixture);
+    if (!c || c->IsDestroyPending()) return false;
+    if (!LayerMask(mask).Contains(c->gameObject().layer())) return false;  // as it is now
+    return triggers || !fixture->IsSensor();
+}
+
+// One shared static body at a parent object's pose.
+struct StaticGroup {
+    const GameObject* owner = nullptr;
+    b2Body* body = nullptr;
+    std::uint64_t stamp = 0;
+    std::vector<Collider2D*> members;
+};
+
+// --- Box2D callbacks -----------------------------------------------------------
+
+class PhysicsWorld::Listener final : public b2ContactListener, public b2ContactFilter {
+public:
+    Listener(ContactTracker& contacts, const PhysicsLayers& layers)
+        : m_contacts(contacts), m_layers(layers) {}
+    // The layer collision matrix, asked when Box2D pairs two fixtures up.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        const Collider2D* ca = ColliderOf(a);
+        const Collider2D* cb = ColliderOf(b);
+        if (!ca || !cb) return false;
+        return LayerMask(m_layers.CollisionMask(ca->m_link.layer)).Contains(cb->m_link.layer);
+    }
+    void BeginContact(b2Contact* contact) override { m_contacts.RecordBegin(*contact); }
+    void PreSolve(b2Contact* contact, const b2Manifold* /*oldManifold*/) override {
+        if (IsKinematic(*contact->GetFixtureA()->GetBody()) ||
+            IsKinematic(*contact->GetFixtureB()->GetBody()))
+            contact->SetEnabled(false);  // the contact is reported, nothing is pushed
+    }
+
+private:
+    static bool IsKinematic(const b2Body& body) {
+        const auto* rb =
+            reinterpret_cast<const Rigidbody2D*>(const_cast<b2Body&>(body).GetUserData().pointer);
+        return rb && rb->m_link.appliedType == RigidbodyType2D::Kinematic;
+    }
+    ContactTracker& m_contacts;
+    const PhysicsLayers& m_layers;
+};
+
+// Maps a collider's pieces from its object's frame onto its body as fixtures,
+// dropping pieces Box2D could not simulate.
+class PhysicsWorld::FixtureBuilder final : public ShapeSink {
+public:
+    FixtureBuilder(b2Body& body, const b2Transform& toBody, Collider2D& collider)
+        : m_body(body), m_toBody(toBody), m_collider(collider) {}
+
+    void AddCircle(Vec2 center, float radius) override {
+        if (!(radius >= 0.001f) || !std::isfinite(radius) || !Finite(center)) {
+            ++m_dropped;
+            return;
+        }
+        b2CircleShape shape;
+        shape.m_p = b2Mul(m_toBody, ToB2(center));
+        shape.m_radius = radius;
+        Create(shape);
+    }
+
+    void AddConvex(const Vec2* points, int count) override {
+        if (count < 3 || count > kMaxPolygonVertices) {
+            ++m_dropped;
+            return;
+        }
+        std::vector<Vec2> mapped;
+        mapped.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            if (!Finite(points[i])) {
+                ++m_dropped;
+                return;
+            }
+            mapped.push_back(FromB2(b2Mul(m_toBody, ToB2(points[i]))));
+        }
+        const std::vector<Vec2> hull = PolygonDecomposition::ConvexHull(std::move(mapped), kWeld);
+        if (hull.size() < 3 || PolygonDecomposition::DoubleSignedArea(hull) * 0.5f < kMinPieceArea) {
+            ++m_dropped;
+            return;
+        }
+        b2Vec2 vertices[b2_maxPolygonVertices];
+        const int n = std::min(static_cast<int>(hull.size()), b2_maxPolygonVertices);
+        for (int i = 0; i < n; ++i) vertices[i] = ToB2(hull[static_cast<size_t>(i)]);
+        b2PolygonShape shape;
+        shape.Set(vertices, n);
+        Create(shape);
+    }
+
+    void Problem(std::string_view what) override {
+        if (!m_problem.empty()) m_problem += "; ";
+        m_problem += what;
+    }
+
+    const std::string& problem() const { return m_problem; }
+    int dropped() const { return m_dropped; }
+
+private:
+    void Create(const b2Shape& shape) {
+        b2FixtureDef def;
+        def.shape = &shape;
+        def.density = 1.0f;  // the body's mass is set from Rigidbody2D::mass afterwards
+        def.friction = 0.4f;
+        def.restitution = 0.0f;
+        def.isSensor = m_collider.isTrigger;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&m_collider);
+        m_collider.m_link.fixtures.push_back(m_body.CreateFixture(&def));
+    }
+
+    b2Body& m_body;
+    b2Transform m_toBody;
+    Collider2D& m_collider;
+    std::string m_problem;
+    int m_dropped = 0;
+};
+
+// --- construction --------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(PhysicsLayers layers, PhysicsSettings settings)
+    : m_layers(std::move(layers)),
+      m_settings(settings),
+      m_contacts(std::make_unique<ContactTracker>()),
+      m_listener(std::make_unique<Listener>(*m_contacts, m_layers)),
+      m_world(std::make_unique<b2World>(ToB2(settings.gravity))) {
+    m_world->SetAllowSleeping(false);
+    m_world->SetContactListener(m_listener.get());
+    m_world->SetContactFilter(m_listener.get());
+    m_scratch.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive us (a world torn down service-first) must not
+    // reach back into a freed simulation.
+    for (Collider2D* c : m_colliders) {
+        c->m_link.physics = nullptr;
+        c->m_link.body = nullptr;
+        c->m_link.rigidbody = nullptr;
+        c->m_link.group = nullptr;
+        c->m_link.fixtures.clear();
+    }
+    for (Rigidbody2D* rb : m_bodies) {
+        rb->m_link.physics = nullptr;
+        rb->m_link.body = nullptr;
+        rb->m_link.colliders.clear();
+    }
+    m_world.reset();
+}
+
+int PhysicsWorld::simulationBodyCount() const {
+    return m_world->GetBodyCount();
+}
+
+int PhysicsWorld::touchingPairCount() const {
+    return m_contacts->touchingCount();
+}
+
+bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) const {
+    return a.m_link.physics == this && b.m_link.physics == this && m_contacts->IsTouching(a, b);
+}
+
+// --- registration --------------------------------------------------------------
+
+void PhysicsWorld::RegisterCollider(Collider2D& c) {
+    if (c.m_link.physics) return;
+    c.m_link.physics = this;
+    c.m_link.id = m_nextId++;
+    c.m_link.index = static_cast<int>(m_colliders.size());
+    m_colliders.push_back(&c);
+    m_stamps.push_back({&c.transform(), 0});
+    m_fresh.push_back(&c);
+    c.m_link.fresh = true;
+    c.m_link.placedAlone = false;
+    Attach(c);
+}
+
+void PhysicsWorld::UnregisterCollider(Collider2D& c) {
+    if (c.m_link.physics != this) return;
+    m_contacts->RemoveCollider(c, true);  // while attached: exits carry its body's velocity
+    Detach(c);
+    RemoveFromList(c);
+    c.m_link.physics = nullptr;
+    if (!m_deferDelivery) m_contacts->Deliver();
+}
+
+void PhysicsWorld::ForgetCollider(Collider2D& c) {
+    if (c.m_link.physics != this) return;
+    m_contacts->RemoveCollider(c, false);
+    Detach(c);
+    RemoveFromList(c);
+    c.m_link.physics = nullptr;
+}
+
+void PhysicsWorld::RemoveFromList(Collider2D& c) {
+    std::erase(m_fresh, &c);
+    const auto i = static_cast<size_t>(c.m_link.index);
+    if (i < m_colliders.size() && m_colliders[i] == &c) {
+        m_colliders[i] = m_colliders.back();
+        m_colliders[i]->m_link.index = static_cast<int>(i);
+        m_colliders.pop_back();
+        m_stamps[i] = m_stamps.back();
+        m_stamps.pop_back();
+    }
+    c.m_link.index = -1;
+}
+
+void PhysicsWorld::RemoveFromList(Rigidbody2D& rb) {
+    const auto i = static_cast<size_t>(rb.m_link.index);
+    if (i < m_bodies.size() && m_bodies[i] == &rb) {
+        m_bodies[i] = m_bodies.back();
+        m_bodies[i]->m_link.index = static_cast<int>(i);
+        m_bodies.pop_back();
+    }
+    rb.m_link.index = -1;
+}
+
+void PhysicsWorld::RegisterBody(Rigidbody2D& rb) {
+    if (rb.m_link.physics) return;
+    auto& link = rb.m_link;
+    Pose pose = PoseOf(rb.transform());
+    if (!pose.valid) {
+        Log::Warningf("Rigidbody2D on '{}': its position is not usable; the body starts at the origin",
+                      rb.gameObject().name());
+        link.warnedPose = true;
+        pose = Pose{};
+    }
+    b2BodyDef def;
+    def.type = BoxTypeOf(rb.bodyType);
+    def.position = ToB2(pose.position);
+    def.angle = pose.angle;
+    def.allowSleep = false;
+    def.fixedRotation = rb.freezeRotation;
+    def.gravityScale = rb.bodyType == RigidbodyType2D::Kinematic ? 0.0f : rb.gravityScale;
+    def.linearVelocity = ToB2(rb.m_velocity);
+    def.angularVelocity = rb.m_angularVelocity * kDeg2Rad;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    link.body = m_world->CreateBody(&def);
+    link.physics = this;
+    link.index = static_cast<int>(m_bodies.size());
+    m_bodies.push_back(&rb);
+    link.stamp = rb.transform().changeStamp();
+    link.syncedPosition = pose.position;
+    link.syncedAngle = pose.angle;
+    link.appliedType = rb.bodyType;
+    link.appliedGravityScale = def.gravityScale;
+    link.appliedFreeze = rb.freezeRotation;
+    link.appliedMass = rb.mass;
+    ApplyMass(rb);
+
+    // Colliders at or below this object now move with this body.
+    for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>()) {
+        if (c->m_link.physics == this && c->m_link.rigidbody != &rb &&
+            FindRigidbody(c->gameObject()) == &rb) {
+            Detach(*c);
+            Attach(*c);
+        }
+    }
+}
+
+void PhysicsWorld::UnregisterBody(Rigidbody2D& rb) {
+    if (rb.m_link.physics != this) return;
+    auto& link = rb.m_link;
+    // The velocity survives a switch-off.
+    rb.m_velocity = FromB2(link.body->GetLinearVelocity());
+    rb.m_angularVelocity = link.body->GetAngularVelocity() * kRad2Deg;
+    const std::vector<Collider2D*> colliders = link.colliders;
+    for (Collider2D* c : colliders) Detach(*c);
+    m_world->DestroyBody(link.body);
+    link.body = nullptr;
+    RemoveFromList(rb);
+    link.physics = nullptr;
+    // The colliders move on to the next body up, or become static. Ones that
+    // are being destroyed wait: the next sync removes them.
+    for (Collider2D* c : colliders) {
+        if (!c->IsDestroyPending()) Attach(*c);
+    }
+}
+
+void PhysicsWorld::ForgetBody(Rigidbody2D& rb) {
+    if (rb.m_link.physics != this) return;
+    auto& link = rb.m_link;
+    const std::vector<Collider2D*> colliders = link.colliders;
+    for (Collider2D* c : colliders) Detach(*c);  // re-attached lazily if they live on
+    m_world->DestroyBody(link.body);
+    link.body = nullptr;
+    RemoveFromList(rb);
+    link.physics = nullptr;
+}
+
+Rigidbody2D* PhysicsWorld::FindRigidbody(const GameObject& object) const {
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        for (const auto& component : t->gameObject().components()) {
+            auto* rb = dynamic_cast<Rigidbody2D*>(component.get());
+            if (rb && rb->m_link.physics == this) return rb;
+        }
+    }
+    return nullptr;
+}
+
+// --- attaching colliders to bodies ----------------------------------------------
+
+void PhysicsWorld::Attach(Collider2D& c) {
+    auto& link = c.m_link;
+    const Transform& t = c.transform();
+    const Pose pose = PoseOf(t);
+    if (!pose.valid) {
+        if (!link.warnedPose) {
+            link.warnedPose = true;
+            Log::Warningf(
+                "{} on '{}': its position, rotation or scale is not usable; the collider waits until it is",
+                c.TypeName(), c.gameObject().name());
+        }
+        return;
+    }
+    link.warnedPose = false;
+    Rigidbody2D* rb = FindRigidbody(c.gameObject());
+    // Shapes are placed relative to the body, so the body must stand where
+    // its object is now, not where the last sync left it.
+    if (rb) {
+        SyncBody(*rb);
+        link.body = rb->m_link.body;
+        link.ownsBody = false;
+        link.rigidbody = rb;
+        rb->m_link.colliders.push_back(&c);
+    } else if (StaticGroup* group = GroupOwnerFor(c) ? GroupFor(*GroupOwnerFor(c)) : nullptr) {
+        SyncGroup(*group);
+        link.body = group->body;
+        link.ownsBody = false;
+        link.rigidbody = nullptr;
+        link.group = group;
+        group->members.push_back(&c);
+    } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = ToB2(pose.position);
+        def.angle = pose.angle;
+        link.body = m_world->CreateBody(&def);
+        link.ownsBody = true;
+        link.rigidbody = nullptr;
+    }
+    link.stamp = t.changeStamp();
+    NoteStamp(c);
+    BuildFixtures(c);
+    if (rb) ApplyMass(*rb);
+}
+
+void PhysicsWorld::Detach(Collider2D& c) {
+    auto& link = c.m_link;
+    if (link.body) {
+        if (link.ownsBody) {
+            m_world->DestroyBody(link.body);
+        } else {
+            for (b2Fixture* f : link.fixtures) link.body->DestroyFixture(f);
+        }
+    }
+    link.fixtures.clear();
+    if (Rigidbody2D* rb = link.rigidbody) {
+        std::erase(rb->m_link.colliders, &c);
+        if (rb->m_link.body) ApplyMass(*rb);
+    }
+    LeaveGroup(c);
+    link.body = nullptr;
+    link.ownsBody = false;
+    link.rigidbody = nullptr;
+    NoteStamp(c);  // 0: the next sync attaches it again
+}
+
+const GameObject* PhysicsWorld::GroupOwnerFor(const Collider2D& c) const {
+    if (c.m_link.placedAlone) return nullptr;
+    const Transform* parent = c.transform().parent();
+    return parent ? &parent->gameObject() : nullptr;
+}
+
+StaticGroup* PhysicsWorld::GroupFor(const GameObject& owner) {
+    for (auto& g : m_groups) {
+        if (g->owner == &owner) return g.get();
+    }
+    const Pose pose = PoseOf(owner.transform());
+    if (!pose.valid) return nullptr;  // its colliders get bodies of their own
+    auto group = std::make_unique<StaticGroup>();
+    group->owner = &owner;
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = ToB2(pose.position);
+    def.angle = pose.angle;
+    group->body = m_world->CreateBody(&def);
+    group->stamp = owner.transform().changeStamp();
+    m_groups.push_back(std::move(group));
+    return m_groups.back().get();
+}
+
+void PhysicsWorld::LeaveGroup(Collider2D& c) {
+    StaticGroup* group = c.m_link.group;
+    if (!group) return;
+    c.m_link.group = nullptr;
+    std::erase(group->members, &c);
+    if (!group->members.empty()) return;
+    m_world->DestroyBody(group->body);
+    std::erase_if(m_groups, [group](const auto& g) { return g.get() == group; });
+}
+
+void PhysicsWorld::SyncGroups() {
+    for (auto& g : m_groups) SyncGroup(*g);
+}
+
+void PhysicsWorld::SyncGroup(StaticGroup& g) {
+    const Transform& t = g.owner->transform();
+    if (t.changeStamp() == g.stamp) return;
+    g.stamp = t.changeStamp();
+    const Pose pose = PoseOf(t);
+    if (!pose.valid) return;  // members notice their own pose and wait
+    const b2Transform& xf = g.body->GetTransform();
+    if (FromB2(xf.p) != pose.position || xf.q.GetAngle() != pose.angle)
+        g.body->SetTransform(ToB2(pose.position), pose.angle);
+}
+
+void PhysicsWorld::OnObjectFreed(World& /*world*/, GameObject& object) {
+    // Members normally leave before their parent goes; any still here move on.
+    auto it =
+        std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& g) { return g->owner == &object; });
+    if (it == m_groups.end()) return;
+    const std::vector<Collider2D*> members = (*it)->members;  // the group goes with its last member
+    for (Collider2D* c : members) Detach(*c);
+}
+
+void PhysicsWorld::NoteStamp(const Collider2D& c) {
+    const auto i = static_cast<size_t>(c.m_link.index);
+    if (i < m_stamps.size()) m_stamps[i].stamp = c.m_link.body ? c.m_link.stamp : 0;
+}
+
+void PhysicsWorld::BuildFixtures(Collider2D& c) {
+    auto& link = c.m_link;
+    for (b2Fixture* f : link.fixtures) link.body->DestroyFixture(f);
+    link.fixtures.clear();
+
+    const Pose pose = PoseOf(c.transform());
+    b2Transform toBody;
+    toBody.SetIdentity();
+    if (!link.ownsBody && (link.group || &link.rigidbody->gameObject() != &c.gameObject())) {
+        // On a parent's body: its frame relative to the body's.
+        b2Transform own;
+        own.Set(ToB2(pose.position), pose.angle);
+        toBody = b2MulT(link.body->GetTransform(), own);
+    }
+    link.relPosition = FromB2(toBody.p);
+    link.relAngle = toBody.q.GetAngle();
+    link.builtScale = pose.scale;
+    link.builtOffset = c.offset;
+    link.trigger = c.isTrigger;
+    link.layer = c.gameObject().layer();
+    link.matrixVersion = m_layers.version();
+    c.SnapshotShape();
+
+    FixtureBuilder builder(*link.body, toBody, c);
+    c.BuildShapes(builder, pose.scale);
+
+    if (!builder.problem().empty() || builder.dropped() > 0) {
+        std::string what = builder.problem();
+        if (builder.dropped() > 0) {
+            if (!what.empty()) what += "; ";
+            what += fmt::format("{} piece(s) too small or degenerate to simulate", builder.dropped());
+        }
+        if (link.fixtures.empty())
+            Log::Warningf("{} on '{}': {}; the collider takes no part in physics", c.TypeName(),
+                          c.gameObject().name(), what);
+        else
+            Log::Warningf("{} on '{}': {}", c.TypeName(), c.gameObject().name(), what);
+    }
+}
+
+void PhysicsWorld::ApplyFilter(Collider2D& c) {
+    c.m_link.layer = c.gameObject().layer();
+    c.m_link.matrixVersion = m_layers.version();
+    // Box2D asks ShouldCollide again for the fixtures' contacts at the next
+    // step; re-placing the body where it is makes that step also look for
+    // pairs the new layer allows, so the change counts at once.
+    for (b2Fixture* f : c.m_link.fixtures) f->Refilter();
+    if (c.m_link.body && !c.m_link.fixtures.empty())
+        c.m_link.body->SetTransform(c.m_link.body->GetPosition(), c.m_link.body->GetAngle());
+}
+
+void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
+    auto& link = rb.m_link;
+    b2Body& body = *link.body;
+    if (rb.bodyType != link.appliedType) {
+        body.SetType(BoxTypeOf(rb.bodyType));
+        link.appliedType = rb.bodyType;
+        ApplyMass(rb);
+    }
+    float gravity = rb.bodyType == RigidbodyType2D::Kinematic ? 0.0f : rb.gravityScale;
+    if (!std::isfinite(gravity)) gravity = link.appliedGravityScale;
+    if (gravity != link.appliedGravityScale) {
+        body.SetGravityScale(gravity);
+        link.appliedGravityScale = gravity;
+    }
+    if (rb.freezeRotation != link.appliedFreeze) {
+        body.SetFixedRotation(rb.freezeRotation);
+        link.appliedFreeze = rb.freezeRotation;
+    }
+    if (rb.mass != link.appliedMass) {
+        link.appliedMass = rb.mass;
+        ApplyMass(rb);
+    }
+}
+
+void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
+    b2Body& body = *rb.m_link.body;
+    if (body.GetType() != b2_dynamicBody) return;
+    body.ResetMassData();
+    const float mass = rb.m_link.appliedMass;
+    if (!(mass > 0.0f) || !std::isfinite(mass)) return;  // keeps the colliders' own (density 1) mass
+    b2MassData data;
+    body.GetMassData(&data);
+    if (data.mass <= 0.0f) return;
+    const float k = mass / data.mass;
+    data.mass = mass;
+    data.I *= k;
+    body.SetMassData(&data);
+}
+
+// --- synchronisation -------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    Sync(SyncMode::Full);
+}
+
+void PhysicsWorld::Sync(SyncMode mode) {
+    const bool wasDeferring = m_deferDelivery;
+    m_deferDelivery = true;
+    for (size_t i = 0; i < m_bodies.size();) {
+        Rigidbody2D* rb = m_bodies[i];
+        if (mode == SyncMode::Step && rb->IsDestroyPending()) {
+            UnregisterBody(*rb);  // the list shrank: slot i holds another body now
+            continue;
+        }
+        SyncBody(*rb);
+        ++i;
+    }
+    SyncGroups();
+    if (mode == SyncMode::Query) {
+        for (Collider2D* c : m_fresh) SyncCollider(*c, SyncMode::Full);
+        for (size_t i = 0; i < m_colliders.size(); ++i) {
+            if (m_stamps[i].transform->changeStamp() != m_stamps[i].stamp)
+                SyncCollider(*m_colliders[i], mode);
+        }
+        m_deferDelivery = wasDeferring;
+        return;
+    }
+    for (size_t i = 0; i < m_colliders.size();) {
+        Collider2D* c = m_colliders[i];
+        if (mode == SyncMode::Step && c->IsDestroyPending()) {
+            UnregisterCollider(*c);
+            continue;
+        }
+        SyncCollider(*c, mode);
+        ++i;
+    }
+    if (mode == SyncMode::Step) {
+        for (Collider2D* c : m_fresh) c->m_link.fresh = false;
+        m_fresh.clear();
+    }
+    m_deferDelivery = wasDeferring;
+}
+
+void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
+    auto& link = rb.m_link;
+    ApplyBodySettings(rb);
+    const Transform& t = rb.transform();
+    if (t.changeStamp() == link.stamp) return;
+    link.stamp = t.changeStamp();
+    const Pose pose = PoseOf(t);
+    if (!pose.valid) {
+        if (!link.warnedPose) {
+            link.warnedPose = true;
+            Log::Warningf(
+                "Rigidbody2D on '{}': its position or rotation is not usable; the body stays where it was",
+                rb.gameObject().name());
+        }
+        return;
+    }
+    link.warnedPose = false;
+    if (pose.position != link.syncedPosition || pose.angle != link.syncedAngle) {
+        link.body->SetTransform(ToB2(pose.position), pose.angle);
+        link.syncedPosition = pose.position;
+        link.syncedAngle = pose.angle;
+    }
+}
+
+void PhysicsWorld::SyncCollider(Collider2D& c, SyncMode mode) {
+    auto& link = c.m_link;
+    if (!link.body) {
+        Attach(c);
+        return;
+    }
+    const Transform& t = c.transform();
+    bool rebuild =
+        mode != SyncMode::Query && (c.ShapeChanged() || !Collider2D::Same(c.offset, link.builtOffset));
+    if (t.changeStamp() != link.stamp) {
+        link.stamp = t.changeStamp();
+        NoteStamp(c);
+        Rigidbody2D* rb = FindRigidbody(c.gameObject());
+        const GameObject* owner = rb ? nullptr : GroupOwnerFor(c);
+        if (rb != link.rigidbody || owner != (link.group ? link.group->owner : nullptr)) {
+            Detach(c);  // reparented under or away from a body or its parent's group
+            Attach(c);
+            return;
+        }
+        const Pose pose = PoseOf(t);
+        if (!pose.valid) {
+            if (!link.warnedPose) {
+                link.warnedPose = true;
+                Log::Warningf(
+                    "{} on '{}': its position, rotation or scale is not usable; the collider stays where it "
+                    "was",
+                    c.TypeName(), c.gameObject().name());
+            }
+            return;
+        }
+        link.warnedPose = false;
+        if (pose.scale != link.builtScale) rebuild = true;
+        if (link.ownsBody) {
+            const b2Transform& xf = link.body->GetTransform();
+            if (FromB2(xf.p) != pose.position || xf.q.GetAngle() != pose.angle)
+                link.body->SetTransform(ToB2(pose.position), pose.angle);
+        } else if (link.group || &rb->gameObject() != &c.gameObject()) {
+            b2Transform own;
+            own.Set(ToB2(pose.position), pose.angle);
+            const b2Transform rel = b2MulT(link.body->GetTransform(), own);
+            const bool moved = std::fabs(rel.p.x - link.relPosition.x) > kRelativeSlop ||
+                               std::fabs(rel.p.y - link.relPosition.y) > kRelativeSlop ||
+                               std::fabs(rel.q.GetAngle() - link.relAngle) > kAngleSlop;
+            if (moved && link.group && !link.fresh) {
+                // Moving within its parent (a moving platform): re-placing a
+                // shared fixture at every move would cost more than a body.
+                Detach(c);
+                link.placedAlone = true;
+                Attach(c);
+                return;
+            }
+            if (moved) rebuild = true;
+        }
+    }
+    if (rebuild) {
+        BuildFixtures(c);
+        if (link.rigidbody) ApplyMass(*link.rigidbody);
+        return;  // the build applied the trigger flag and the filter
+    }
+    if (mode == SyncMode::Query) return;
+    if (c.isTrigger != link.trigger) {
+        for (b2Fixture* f : link.fixtures) f->SetSensor(c.isTrigger);
+        link.trigger = c.isTrigger;
+    }
+    if (c.gameObject().layer() != link.layer || m_layers.version() != link.matrixVersion) ApplyFilter(c);
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody2D* rb : m_bodies) {
+        auto& link = rb->m_link;
+        if (link.body->GetType() == b2_staticBody) continue;
+        const Vec2 p = FromB2(link.body->GetPosition());
+        const float angle = link.body->GetAngle();
+        if (p == link.syncedPosition && angle == link.syncedAngle) continue;
+        Transform& t = rb->transform();
+        t.SetPosition({p.x, p.y, t.position().z});
+        if (angle != link.syncedAngle) t.SetRotation(angle * kRad2Deg);
+        link.syncedPosition = p;
+        link.syncedAngle = angle;
+        link.stamp = t.changeStamp();
+    }
+}
+
+// --- stepping ----------------------------------------------------------------------
+
+void PhysicsWorld::OnFixedStep(World& /*world*/, float step) {
+    if (!(step >= 0.0f) || !std::isfinite(step)) {
+        Log::Warningf("Physics step of {} s is not usable; stepping 0 s (contacts only)", step);
+        step = 0.0f;
+    }
+    m_deferDelivery = true;
+    Sync(SyncMode::Step);
+    m_deferDelivery = false;
+    m_world->SetGravity(ToB2(m_settings.gravity));
+    m_world->Step(step, std::max(1, m_settings.velocityIterations),
+                  std::max(1, m_settings.positionIterations));
+    WriteBack();
+    m_contacts->AfterStep(*m_world);
+    m_contacts->Deliver();
+}
+
+// --- queries -------------------------------------------------------------------------
+
+std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
+                                                  LayerMask mask) {
+    if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) {
+        Log::Warningf("Raycast from ({}, {}) along ({}, {}) over {}: not a usable ray", origin.x, origin.y,
+                      direction.x, direction.y, distance);
+        return std::nullopt;
+    }
+    const float length = direction.Length();
+    if (length < 1e-9f) {
+        Log::Warningf("Raycast from ({}, {}) has no direction", origin.x, origin.y);
+        return std::nullopt;
+    }
+    if (distance <= 0.0f) return std::nullopt;
+    const Vec2 dir = direction / length;
+    const float reach = std::min(distance, kMaxRayLength);
+    Sync(SyncMode::Query);
+
+    const bool triggers = m_settings.queriesHitTriggers;
+    if (m_settings.queriesStartInColliders) {
+        Collider2D* inside = nullptr;
+        const b2Vec2 p = ToB2(origin);
+        b2AABB box;
+        box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
+        box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
+        QueryBox(*m_world, box, [&](b2Fixture* f) {
+            if (!Accepts(f, mask.value, triggers) || !f->TestPoint(p)) return;
+            Collider2D* c = ColliderOf(f);
+            if (!inside || c->m_link.id < inside->m_link.id) inside = c;
+        });
+        if (inside) return RaycastHit2D{origin, -dir, 0.0f, 0.0f, inside};
+    }
+
+    struct Callback final : b2RayCastCallback {
+        std::uint32_t mask;
+        bool triggers;
+        b2Fixture* fixture = nullptr;
+        float fraction = 2.0f;
+        std::uint32_t id = 0;
+        b2Vec2 point, normal;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+            if (!Accepts(f, mask, triggers)) return -1.0f;  // pass through
+            const std::uint32_t cid = ColliderOf(f)->m_link.id;
+            if (fr < fraction || (fr == fraction && cid < id)) {
+                fixture = f;
+                fraction = fr;
+                id = cid;
+                point = p;
+                normal = n;
+            }
+            return fr;  // keep looking only for nearer hits
+        }
+    } callback;
+    callback.mask = mask.value;
+    callback.triggers = triggers;
+    const b2Vec2 p1 = ToB2(origin);
+    const b2Vec2 p2 = ToB2(origin + dir * reach);
+    m_world->RayCast(&callback, p1, p2);
+    if (!callback.fixture) return std::nullopt;
+
+    RaycastHit2D hit;
+    hit.collider = ColliderOf(callback.fixture);
+    hit.point = FromB2(callback.point);
+    hit.normal = FromB2(callback.normal);
+    // Over long rays the fraction's float precision costs millimetres (the
+    // game casts 10,000 m down onto platforms): cast again over a short
+    // stretch around the hit for an exact surface point.
+    const float approx = callback.fraction * reach;
+    const float back = std::min(approx, 1.0f);
+    const Vec2 start = origin + dir * (approx - back);
+    const float stretch = back + 1.0f;
+    b2RayCastInput input;
+    input.p1 = ToB2(start);
+    input.p2 = ToB2(start + dir * stretch);
+    input.maxFraction = 1.0f;
+    b2RayCastOutput output;
+    for (int child = 0; child < callback.fixture->GetShape()->GetChildCount(); ++child) {
+        if (callback.fixture->RayCast(&output, input, child)) {
+            hit.point = start + dir * (output.fraction * stretch);
+            hit.normal = FromB2(output.normal);
+            break;
+        }
+    }
+    hit.distance = Vec2::Distance(origin, hit.point);
+    hit.fraction = hit.distance / reach;
+    return hit;
+}
+
+int PhysicsWorld::OverlapCircleNonAlloc(Vec2 point, float radius, Collider2D** results, int capacity,
+                                        LayerMask mask) {
+    if (capacity <= 0) return 0;
+    if (!results) {
+        Log::Warning("OverlapCircleNonAlloc: no result buffer given");
+        return 0;
+    }
+    if (!Finite(point) || !std::isfinite(radius) || radius < 0.0f) {
+        Log::Warningf("OverlapCircle at ({}, {}) with radius {}: not a usable circle", point.x, point.y,
+                      radius);
+        return 0;
+    }
+    if (radius == 0.0f) return 0;
+    Sync(SyncMode::Query);
+    m_scratch.clear();
+    const b2Vec2 center = ToB2(point);
+    b2AABB box;
+    box.lowerBound = center - b2Vec2(radius, radius);
+    box.upperBound = center + b2Vec2(radius, radius);
+    QueryBox(*m_world, box, [&](b2Fixture* f) {
+        if (Accepts(f, mask.value, true) && CircleOverlaps(*f, center, radius))
+            m_scratch.push_back(ColliderOf(f));
+    });
+    std::sort(m_scratch.begin(), m_scratch.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->m_link.id < b->m_link.id; });
+    m_scratch.erase(std::unique(m_scratch.begin(), m_scratch.end()), m_scratch.end());
+    const int count = std::min(capacity, static_cast<int>(m_scratch.size()));
+    std::copy_n(m_scratch.begin(), count, results);
+    return count;
+}
+
+Collider2D* PhysicsWorld::OverlapCircle(Vec2 point, float radius, LayerMask mask) {
+    Collider2D* found = nullptr;
+    return OverlapCircleNonAlloc(point, radius, &found, 1, mask) > 0 ? found : nullptr;
+}
+
+Vec2 PhysicsWorld::ClosestPoint(const Collider2D& collider, Vec2 point) {
+    if (!Finite(point)) {
+        Log::Warningf("ClosestPoint to ({}, {}): not a usable point", point.x, point.y);
+        return collider.transform().position().xy();
+    }
+    Sync(SyncMode::Query);
+    if (collider.m_link.physics != this || collider.m_link.fixtures.empty()) {
+        Log::Warningf(
+            "{} on '{}' is not in the physics simulation; its closest point is its object's position",
+            collider.TypeName(), collider.gameObject().name());
+        return collider.transform().position().xy();
+    }
+    const b2Vec2 p = ToB2(point);
+    b2Vec2 best = p;
+    float bestDist = -1.0f;
+    for (const b2Fixture* f : collider.m_link.fixtures) {
+        bool inside = false;
+        const b2Vec2 c = ClosestOnFixture(*f, p, inside);
+        if (inside) return point;
+        const float d = b2DistanceSquared(c, p);
+        if (bestDist < 0.0f || d < bestDist) {
+            bestDist = d;
+            best = c;
+        }
+    }
+    return FromB2(best);
+}
+
+}  // namespace engine

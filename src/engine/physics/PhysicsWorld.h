@@ -1,0 +1,164 @@
+#pragma once
+// The 2D physics of one World: a Box2D 2.4 world behind Rigidbody2D and the
+// colliders, the layer collision matrix, queries, and contact callbacks.
+// Hosts and tests add it with world.AddService<PhysicsWorld>(layers).
+//
+// Each fixed step (World::Tick, or World::Simulate(step) at once):
+//   1. every body and collider whose Transform, shape, trigger flag or layer
+//      changed is brought up to date (so what was placed this step counts);
+//   2. the Box2D step runs (no game code runs inside it);
+//   3. bodies moved by the simulation write their pose to their Transform;
+//   4. contacts that began or ended are delivered to every component of each
+//      collider's object: OnTriggerEnter2D/Exit2D when either collider is a
+//      trigger, else OnCollisionEnter2D/Exit2D.
+// Queries bring transforms up to date first, so a ray cast right after moving,
+// rotating, scaling or reparenting an object sees it where it now is, and they
+// read each collider's layer as it is now. A collider added since the last
+// step is seen with its fields as they are now; a later change of a
+// collider's size, offset or trigger flag takes effect at the next step (call
+// SyncTransforms() to make queries see it before that).
+//
+// Leaving the simulation (collider or body disabled, object deactivated or
+// destroyed) ends the collider's contacts with exit callbacks to both sides:
+// at once when it is switched off, at the next step when it is destroyed
+// (World::Destroy), and at the latest when the destruction takes effect.
+// Coming back starts contacts afresh. Colliders whose object is waiting for
+// destruction are not reported by queries.
+//
+// Bodies never sleep: objects are moved by setting positions and must keep
+// reporting contacts.
+//
+// Static colliders (no Rigidbody2D above them) under a common parent share
+// one Box2D body placed at the parent, so a level kit of many platforms is a
+// single body that moves when the kit is placed. A collider that later moves
+// within its parent (a moving platform) gets a body of its own from then on.
+// Box2D walks every body several times per step, so this keeps the step's
+// cost with the number of kits rather than the number of platforms.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Service.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/RaycastHit2D.h"
+
+class b2World;
+class b2Fixture;
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+class ContactTracker;
+class GameObject;
+class Transform;
+struct StaticGroup;
+
+class PhysicsWorld final : public Service {
+public:
+    // Longest ray cast, metres; longer requests are cut to it.
+    static constexpr float kMaxRayLength = 1.0e6f;
+
+    explicit PhysicsWorld(PhysicsLayers layers = PhysicsLayers(), PhysicsSettings settings = {});
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    PhysicsLayers& layers() { return m_layers; }
+    const PhysicsLayers& layers() const { return m_layers; }
+    PhysicsSettings& settings() { return m_settings; }
+    const PhysicsSettings& settings() const { return m_settings; }
+
+    void OnFixedStep(World& world, float step) override;
+    void OnObjectFreed(World& world, GameObject& object) override;
+    // Brings every body and collider fully up to date now: transforms, sizes,
+    // offsets, trigger flags and layers.
+    void SyncTransforms();
+
+    // The first collider on `mask` along the ray, or nothing.
+    std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance = kMaxRayLength,
+                                        LayerMask mask = LayerMask::Everything());
+    // One collider on `mask` overlapping the circle (the earliest registered), or none.
+    Collider2D* OverlapCircle(Vec2 point, float radius, LayerMask mask = LayerMask::Everything());
+    // Fills `results` with up to `capacity` colliders overlapping the circle,
+    // earliest registered first; returns how many. Allocates nothing once warm.
+    int OverlapCircleNonAlloc(Vec2 point, float radius, Collider2D** results, int capacity,
+                              LayerMask mask = LayerMask::Everything());
+    // The point of `collider` nearest to `point` (the point itself when inside).
+    Vec2 ClosestPoint(const Collider2D& collider, Vec2 point);
+    // Whether the two colliders were touching after the last step.
+    bool IsTouching(const Collider2D& a, const Collider2D& b) const;
+
+    // Rigidbody2D bodies simulated; static bodies are not counted.
+    int bodyCount() const { return static_cast<int>(m_bodies.size()); }
+    // Box2D bodies of every kind (own, shared and Rigidbody2D ones).
+    int simulationBodyCount() const;
+    int colliderCount() const { return static_cast<int>(m_colliders.size()); }
+    int touchingPairCount() const;
+
+private:
+    friend class Collider2D;
+    friend class Rigidbody2D;
+    class Listener;
+    class FixtureBuilder;
+    // Query: transforms only (before each query). Full: everything.
+    // Step: everything, and colliders being destroyed leave the simulation.
+    enum class SyncMode { Query, Full, Step };
+
+    void RegisterCollider(Collider2D& collider);
+    void UnregisterCollider(Collider2D& collider);  // with exit callbacks
+    void ForgetCollider(Collider2D& collider);      // silently (teardown)
+    void RegisterBody(Rigidbody2D& body);
+    void UnregisterBody(Rigidbody2D& body);
+    void ForgetBody(Rigidbody2D& body);
+
+    void Sync(SyncMode mode);
+    void SyncBody(Rigidbody2D& body);
+    void SyncCollider(Collider2D& collider, SyncMode mode);
+    void NoteStamp(const Collider2D& collider);
+    void Attach(Collider2D& collider);
+    void Detach(Collider2D& collider);
+    void BuildFixtures(Collider2D& collider);
+    void ApplyFilter(Collider2D& collider);
+    void ApplyBodySettings(Rigidbody2D& body);
+    void ApplyMass(Rigidbody2D& body);
+    void WriteBack();
+    void RemoveFromList(Collider2D& collider);
+    void RemoveFromList(Rigidbody2D& body);
+    Rigidbody2D* FindRigidbody(const GameObject& object) const;
+    // The parent whose shared static body `collider` belongs on, or none.
+    const GameObject* GroupOwnerFor(const Collider2D& collider) const;
+    StaticGroup* GroupFor(const GameObject& owner);
+    void LeaveGroup(Collider2D& collider);
+    void SyncGroups();
+    void SyncGroup(StaticGroup& group);
+    static bool Accepts(const b2Fixture* fixture, std::uint32_t mask, bool triggers);
+
+    PhysicsLayers m_layers;
+    PhysicsSettings m_settings;
+    std::unique_ptr<ContactTracker> m_contacts;
+    std::unique_ptr<Listener> m_listener;
+    std::unique_ptr<b2World> m_world;
+    std::vector<Collider2D*> m_colliders;
+    // Beside m_colliders, slot for slot: what a query's sync reads, packed so
+    // that a still collider costs one memory read. stamp 0 = needs attaching.
+    struct StampEntry {
+        const Transform* transform;
+        std::uint64_t stamp;
+    };
+    std::vector<StampEntry> m_stamps;
+    // Registered since the last step: queries sync these fully, so a collider
+    // added and then sized in code is right at once.
+    std::vector<Collider2D*> m_fresh;
+    std::vector<std::unique_ptr<StaticGroup>> m_groups;
+    std::vector<Rigidbody2D*> m_bodies;
+    std::vector<Collider2D*> m_scratch;  // query results, kept warm
+    std::uint32_t m_nextId = 1;
+    bool m_deferDelivery = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Geometry helpers for polygon colliders: convex hulls and the split of a
+// simple polygon into convex pieces small enough for the physics library.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine::PolygonDecomposition {
+
+// Counter-clockwise hull without collinear points; points closer than `weld`
+// count as one. Fewer than 3 points back means the input has no area.
+std::vector<Vec2> ConvexHull(std::vector<Vec2> points, float weld);
+
+// Twice the signed area (positive when counter-clockwise).
+float DoubleSignedArea(const std::vector<Vec2>& polygon);
+
+// Splits the outline `points` (any winding, not closed by a repeated point)
+// into convex pieces of at most `maxVertices` corners. A polygon that crosses
+// itself is replaced by its hull and `problem` says so; one with fewer than
+// three distinct corners or no area gives no pieces and a `problem`.
+std::vector<std::vector<Vec2>> Decompose(const std::vector<Vec2>& points, int maxVertices,
+                                         std::string& problem);
+
+}  // namespace engine::PolygonDecomposition
