@@ -3,15 +3,20 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/skeleton/SkeletonComponents.h"
 #include "engine/render/particles/ParticleComponents.h"
+#include "game/character/RegisterCharacterComponents.h"
+#include "game/level/RegisterLevelComponents.h"
+#include "game/session/RegisterSessionComponents.h"
 
 namespace app {
 
 void RegisterAllComponents() {
-    // Engine parts.
     engine::RegisterAnimComponents();
     engine::RegisterSkeletonComponents();
     engine::RegisterParticleComponents();
-    // Game modules register theirs below as they land.
+
+    game::RegisterSessionComponents();
+    game::RegisterLevelComponents();
+    game::RegisterCharacterComponents();
 }
 
 }  // namespace app

@@ -1,0 +1,91 @@
+#pragma once
+// Drives whole rounds of a headless game with the autoplay bot: the engine
+// behind `hoprun sim`, usable in-process by tests and benchmarks.
+//
+// Replays: everything random draws from the World's seeded source (the bot
+// included), frames have the exact length 1/60 s, and while the level loads
+// the world is stepped with zero-length frames, so how long the loader
+// thread takes never shifts the game clock. Only the measured times differ
+// between runs.
+//
+// Timing: each frame's World::Tick is timed on the steady clock (game logic,
+// physics, animation and the headless drawing pass, which draws nothing);
+// a round started between frames adds its StartGame call to the next frame.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/SimCommand.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "ui/framework/PanelID.h"
+
+namespace game {
+class GameLogic;
+}
+
+namespace app {
+
+class GameApp;
+
+struct SimRoundResult {
+    int round = 0;  // from 1
+    int level = 0;
+    std::uint64_t seed = 0;
+    int distance = 0;
+    int coins = 0;
+    std::string death;  // "fall", "damage", "timeout" or "other"
+    long frames = 0;
+    bool continued = false;
+};
+
+struct SimSummary {
+    int rounds = 0;
+    double meanDistance = 0;
+    long frames = 0;
+    double p50FrameMs = 0;
+    double p99FrameMs = 0;
+    double maxFrameMs = 0;
+    // The slowest frame of any level build (its first frame included).
+    double maxBuildFrameMs = 0;
+};
+
+class SimRunner {
+public:
+    enum class Setup { Ok, LevelOutOfRange, Failed };
+
+    SimRunner(GameApp& app, SimOptions options);
+    ~SimRunner();
+    SimRunner(const SimRunner&) = delete;
+    SimRunner& operator=(const SimRunner&) = delete;
+
+    // Loads the game scene, adds the bot and loads the level until the first
+    // round has begun. `message` says what went wrong otherwise.
+    Setup Prepare(std::string& message);
+    // Plays one round to its end (a continue included) and starts nothing
+    // after it; the next call starts the next round.
+    SimRoundResult PlayRound();
+    // Ends the last round and the session.
+    void Finish();
+    SimSummary Summary() const;
+
+private:
+    void TimedTick(bool buildFrame);
+    static const char* DeathCause();
+
+    GameApp& m_app;
+    SimOptions m_options;
+    engine::Random m_choices;  // the simulated player's continue decisions
+    engine::Handle<game::GameLogic> m_logic;
+    bool m_roundOver = false;
+    ui::PanelID m_offered = ui::PanelID::EOR;
+    bool m_roundRunning = false;
+    int m_roundsPlayed = 0;
+    long m_totalDistance = 0;
+    double m_pendingStartMs = 0;
+    bool m_pendingStartIsBuild = false;
+    std::vector<double> m_frameMs;
+    double m_maxBuildFrameMs = 0;
+};
+
+}  // namespace app
