@@ -1,5 +1,6 @@
 #include "app/ComponentRegistration.h"
 
+#include "app/EngineComponents.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/skeleton/SkeletonComponents.h"
 #include "engine/render/particles/ParticleComponents.h"
@@ -10,6 +11,8 @@
 namespace app {
 
 void RegisterAllComponents() {
+    RegisterDrawingComponents();
+    RegisterPhysicsComponents();
     engine::RegisterAnimComponents();
     engine::RegisterSkeletonComponents();
     engine::RegisterParticleComponents();
