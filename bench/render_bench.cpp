@@ -141,8 +141,10 @@ static void BM_Draw2000Sprites(benchmark::State& state) {
 }
 BENCHMARK(BM_Draw2000Sprites)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// The same without presenting: what the drawing itself costs.
-static void BM_Draw2000SpritesNoPresent(benchmark::State& state) {
+// The same without presenting. SDL batches draw calls and runs them when the
+// frame is presented, so this is only the engine's own share: culling,
+// collecting, sorting and queueing.
+static void BM_Queue2000Sprites(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     World world;
     RenderService& render = world.AddService<RenderService>(Window());
@@ -152,7 +154,7 @@ static void BM_Draw2000SpritesNoPresent(benchmark::State& state) {
     for (auto _ : state) render.DrawScene();
     ReportFps(state);
 }
-BENCHMARK(BM_Draw2000SpritesNoPresent)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Queue2000Sprites)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 static void BM_DrawRoundView(benchmark::State& state) {
     Log::SetConsoleEnabled(false);

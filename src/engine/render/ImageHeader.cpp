@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <spdlog/fmt/fmt.h>
+
 namespace engine {
 namespace {
 
@@ -92,16 +94,15 @@ std::optional<float> PixelLength(std::string_view s) {
     return v;
 }
 
-}  // namespace
-
-std::optional<ImageHeader> ReadSvgHeader(std::string_view text, std::string& problem) {
-    const size_t start = FindSvgRoot(text);
+// The root tag's attribute text [start, end) (between "<svg" and '>').
+bool FindRootTag(std::string_view text, size_t& start, size_t& end, std::string& problem) {
+    start = FindSvgRoot(text);
     if (start == std::string_view::npos) {
         problem = "no <svg> root element";
-        return std::nullopt;
+        return false;
     }
     // The tag ends at the first '>' outside quotes.
-    size_t end = start;
+    end = start;
     char quote = 0;
     for (; end < text.size(); ++end) {
         const char c = text[end];
@@ -115,8 +116,17 @@ std::optional<ImageHeader> ReadSvgHeader(std::string_view text, std::string& pro
     }
     if (end >= text.size()) {
         problem = "unterminated <svg> tag";
-        return std::nullopt;
+        return false;
     }
+    if (end > start && text[end - 1] == '/') --end;  // a self-closing root
+    return true;
+}
+
+}  // namespace
+
+std::optional<ImageHeader> ReadSvgHeader(std::string_view text, std::string& problem) {
+    size_t start = 0, end = 0;
+    if (!FindRootTag(text, start, end, problem)) return std::nullopt;
     const std::string_view tag = text.substr(start, end - start);
 
     ImageHeader header;
@@ -147,6 +157,8 @@ std::optional<ImageHeader> ReadSvgHeader(std::string_view text, std::string& pro
     }
     header.width = *width;
     header.height = *height;
+    header.viewBox = viewBox ? Rect{(*viewBox)[0], (*viewBox)[1], (*viewBox)[2], (*viewBox)[3]}
+                             : Rect{0, 0, *width, *height};
     // The user-space origin: the viewBox's (0, 0), or the top-left corner
     // when there is no viewBox.
     float fx = 0, fyFromTop = 0;
@@ -156,6 +168,48 @@ std::optional<ImageHeader> ReadSvgHeader(std::string_view text, std::string& pro
     }
     if (fx >= 0 && fx <= 1 && fyFromTop >= 0 && fyFromTop <= 1) header.originPivot = Vec2{fx, 1 - fyFromTop};
     return header;
+}
+
+std::optional<std::string> ReframeSvg(std::string_view text, Rect window, int pixelWidth, int pixelHeight) {
+    size_t start = 0, end = 0;
+    std::string problem;
+    if (!FindRootTag(text, start, end, problem) || pixelWidth <= 0 || pixelHeight <= 0 ||
+        !(window.width > 0) || !(window.height > 0))
+        return std::nullopt;
+    // Copy the root's attributes except the ones that size and place it.
+    const std::string_view tag = text.substr(start, end - start);
+    std::string kept;
+    size_t i = 0;
+    while (i < tag.size()) {
+        const size_t attrStart = i;
+        while (i < tag.size() && IsSpace(tag[i])) ++i;
+        const size_t nameStart = i;
+        while (i < tag.size() && !IsSpace(tag[i]) && tag[i] != '=') ++i;
+        const std::string_view name = tag.substr(nameStart, i - nameStart);
+        while (i < tag.size() && IsSpace(tag[i])) ++i;
+        if (i < tag.size() && tag[i] == '=') {
+            ++i;
+            while (i < tag.size() && IsSpace(tag[i])) ++i;
+            if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
+                const size_t close = tag.find(tag[i], i + 1);
+                if (close == std::string_view::npos) return std::nullopt;
+                i = close + 1;
+            }
+        }
+        if (i == attrStart) ++i;  // never stall on a stray character
+        if (name != "width" && name != "height" && name != "viewBox" && name != "preserveAspectRatio")
+            kept.append(tag.substr(attrStart, i - attrStart));
+    }
+    std::string out;
+    out.reserve(text.size() + 96);
+    out.append(text.substr(0, start));
+    out.append(kept);
+    // "none": map the window onto the pixels exactly, with no centring, so
+    // neighbouring strips meet where the whole picture would.
+    out.append(fmt::format(" width=\"{}\" height=\"{}\" viewBox=\"{} {} {} {}\" preserveAspectRatio=\"none\"",
+                           pixelWidth, pixelHeight, window.x, window.y, window.width, window.height));
+    out.append(text.substr(end));
+    return out;
 }
 
 std::optional<ImageHeader> ReadPngHeader(std::string_view bytes, std::string& problem) {
@@ -178,6 +232,7 @@ std::optional<ImageHeader> ReadPngHeader(std::string_view bytes, std::string& pr
     ImageHeader header;
     header.width = static_cast<float>(w);
     header.height = static_cast<float>(h);
+    header.viewBox = {0, 0, header.width, header.height};
     return header;
 }
 

@@ -15,6 +15,9 @@ struct ImageHeader {
     // Where the art's own origin lies, as a fraction of the picture from its
     // bottom-left corner; unset when the picture has no such origin.
     std::optional<Vec2> originPivot;
+    // The picture's extent in SVG user units (the viewBox, or 0 0 width
+    // height without one); PNG: its pixels.
+    Rect viewBox{};
 };
 
 // The root <svg> element's size: width/height (px or unitless), else the
@@ -22,6 +25,12 @@ struct ImageHeader {
 // corner without a viewBox) when it lies inside the picture. Nothing (with
 // `problem` set) when the text has no usable <svg> root.
 std::optional<ImageHeader> ReadSvgHeader(std::string_view text, std::string& problem);
+// The same SVG text with its root reframed to show only `window` (user
+// units, y down as in SVG) at pixelWidth x pixelHeight pixels; nothing when
+// the root cannot be found. Lets one large picture be rasterised as strips
+// on several threads.
+std::optional<std::string> ReframeSvg(std::string_view text, Rect window, int pixelWidth, int pixelHeight);
+
 // The IHDR size of a PNG file's first bytes.
 std::optional<ImageHeader> ReadPngHeader(std::string_view bytes, std::string& problem);
 

@@ -86,6 +86,7 @@ const ArtImage* SpriteLoader::Find(std::string_view resourcePath) {
         image->format = format;
         image->width = header->width;
         image->height = header->height;
+        image->viewBox = header->viewBox;
         if (header->originPivot) image->pivot = *header->originPivot;
         found = image.get();
         m_images.push_back(std::move(image));

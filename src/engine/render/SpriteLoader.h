@@ -27,6 +27,7 @@ struct ArtImage {
     ArtFormat format = ArtFormat::Svg;
     float width = 0, height = 0;  // art pixels
     Vec2 pivot{0.5f, 0.5f};       // the art's own pivot (see Sprite::pivot)
+    Rect viewBox{};               // SVG user units of the whole picture
 };
 
 // A sprite ready to draw.

@@ -7,9 +7,13 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/render/SpriteLoader.h"
 
 namespace engine {
@@ -50,8 +54,7 @@ bool FullyOpaque(SDL_Surface* s) {
 }
 
 // SVG rasterisation touches nothing shared, so it may run on any thread.
-SDL_Surface* RasteriseSvg(const std::filesystem::path& file, int width, int height) {
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+SDL_Surface* RasteriseSvgFrom(SDL_RWops* rw, int width, int height) {
     if (!rw) return nullptr;
     SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
@@ -59,6 +62,14 @@ SDL_Surface* RasteriseSvg(const std::filesystem::path& file, int width, int heig
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
     return converted;
+}
+
+SDL_Surface* RasteriseSvg(const std::filesystem::path& file, int width, int height) {
+    return RasteriseSvgFrom(SDL_RWFromFile(file.string().c_str(), "rb"), width, height);
+}
+
+SDL_Surface* RasteriseSvgText(const std::string& text, int width, int height) {
+    return RasteriseSvgFrom(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), width, height);
 }
 
 }  // namespace
@@ -169,6 +180,12 @@ int TextureCache::Prepare(const std::vector<Request>& requests) {
         int width, height;
         std::uint64_t key;
         SDL_Surface* surface = nullptr;
+        size_t firstStrip = 0, stripCount = 0;  // large pictures are split
+    };
+    struct Strip {
+        std::string svg;  // the picture reframed to this strip
+        int x = 0, width = 0, height = 0;
+        SDL_Surface* surface = nullptr;
     };
     std::vector<Job> jobs;
     int ready = 0;
@@ -188,29 +205,93 @@ int TextureCache::Prepare(const std::vector<Request>& requests) {
         }
         jobs.push_back({art, r.width, r.height, key});
     }
-    // Largest first, so the big backgrounds start at once.
-    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-        return static_cast<long>(a.width) * a.height > static_cast<long>(b.width) * b.height;
-    });
+
+    // One large picture (a background two screens wide) would otherwise hold
+    // up the whole batch on one thread: cut it into vertical strips, each
+    // rasterised on its own and put together afterwards.
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    constexpr long kStripPixels = 256 * 1024;
+    std::vector<Strip> strips;
+    for (Job& job : jobs) {
+        const long pixels = static_cast<long>(job.width) * job.height;
+        const int count = static_cast<int>(std::min<long>(
+            {static_cast<long>(threads), pixels / kStripPixels, static_cast<long>(job.width / 64)}));
+        if (count < 2) continue;
+        std::string text;
+        if (std::ifstream in{job.art->file, std::ios::binary})
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        const Rect vb = job.art->viewBox;
+        std::vector<Strip> mine;
+        for (int i = 0; i < count; ++i) {
+            const int x0 = job.width * i / count, x1 = job.width * (i + 1) / count;
+            const Rect window{vb.x + vb.width * static_cast<float>(x0) / static_cast<float>(job.width), vb.y,
+                              vb.width * static_cast<float>(x1 - x0) / static_cast<float>(job.width),
+                              vb.height};
+            std::optional<std::string> svg = ReframeSvg(text, window, x1 - x0, job.height);
+            if (!svg) break;
+            mine.push_back({std::move(*svg), x0, x1 - x0, job.height});
+        }
+        if (static_cast<int>(mine.size()) != count) continue;  // rasterised whole instead
+        job.firstStrip = strips.size();
+        job.stripCount = mine.size();
+        for (Strip& s : mine) strips.push_back(std::move(s));
+    }
+
+    // Work items: every strip, then every unsplit job, largest first.
+    struct Work {
+        long pixels;
+        Job* job;
+        Strip* strip;
+    };
+    std::vector<Work> work;
+    for (Strip& s : strips) work.push_back({static_cast<long>(s.width) * s.height, nullptr, &s});
+    for (Job& j : jobs) {
+        if (j.stripCount == 0) work.push_back({static_cast<long>(j.width) * j.height, &j, nullptr});
+    }
+    std::sort(work.begin(), work.end(), [](const Work& a, const Work& b) { return a.pixels > b.pixels; });
+
     // Surfaces share pixel-format records that SDL frees when the last user
     // goes; holding the two formats rasterising uses keeps those records alive
     // for the whole batch, so worker threads never create or free them.
     SDL_PixelFormat* keepArgb = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
     SDL_PixelFormat* keepRgba = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
     std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
-            jobs[i].surface = RasteriseSvg(jobs[i].art->file, jobs[i].width, jobs[i].height);
+    auto worker = [&] {
+        for (size_t i = next++; i < work.size(); i = next++) {
+            Work& w = work[i];
+            if (w.job) {
+                w.job->surface = RasteriseSvg(w.job->art->file, w.job->width, w.job->height);
+            } else {
+                w.strip->surface = RasteriseSvgText(w.strip->svg, w.strip->width, w.strip->height);
+            }
+        }
     };
-    const size_t threads =
-        std::min<size_t>(jobs.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
     std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
+    for (size_t t = 1; t < std::min(threads, work.size()); ++t) pool.emplace_back(worker);
+    worker();
     for (std::thread& t : pool) t.join();
     SDL_FreeFormat(keepArgb);
     SDL_FreeFormat(keepRgba);
+
     for (Job& job : jobs) {
+        if (job.stripCount > 0) {
+            job.surface =
+                SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            for (size_t i = job.firstStrip; i < job.firstStrip + job.stripCount; ++i) {
+                Strip& s = strips[i];
+                if (job.surface && s.surface && s.surface->w == s.width && s.surface->h == s.height) {
+                    SDL_SetSurfaceBlendMode(s.surface, SDL_BLENDMODE_NONE);
+                    SDL_Rect at{s.x, 0, s.width, s.height};
+                    SDL_BlitSurface(s.surface, nullptr, job.surface, &at);
+                } else if (job.surface) {
+                    SDL_FreeSurface(job.surface);  // a strip failed: rasterise it whole below
+                    job.surface = nullptr;
+                }
+                SDL_FreeSurface(s.surface);
+                s.surface = nullptr;
+            }
+            if (!job.surface) job.surface = RasteriseSvg(job.art->file, job.width, job.height);
+        }
         if (Store(job.key, *job.art, job.surface, false)) ++ready;
     }
     return ready;

@@ -71,6 +71,32 @@ TEST(ArtTest, SvgHeaderRefusesWhatIsNotUsable) {
     }
 }
 
+TEST(ArtTest, ReframingAnSvgShowsAWindowOfIt) {
+    const std::string svg =
+        R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100" width="200" )"
+        R"(height="100" preserveAspectRatio="xMinYMin" id="root"><rect width="10" height="10"/></svg>)";
+    auto framed = ReframeSvg(svg, {50, 0, 100, 100}, 64, 64);
+    ASSERT_TRUE(framed);
+    std::string problem;
+    auto header = ReadSvgHeader(*framed, problem);
+    ASSERT_TRUE(header) << problem;
+    EXPECT_EQ(header->width, 64);
+    EXPECT_EQ(header->height, 64);
+    EXPECT_EQ(header->viewBox.x, 50);
+    EXPECT_EQ(header->viewBox.width, 100);
+    EXPECT_NE(framed->find(R"(id="root")"), std::string::npos) << "other attributes are kept";
+    EXPECT_NE(framed->find(R"(preserveAspectRatio="none")"), std::string::npos);
+    EXPECT_EQ(framed->find("xMinYMin"), std::string::npos);
+    EXPECT_NE(framed->find(R"(<rect width="10" height="10"/></svg>)"), std::string::npos)
+        << "content untouched";
+
+    auto selfClosing = ReframeSvg(R"(<svg width="8" height="8"/>)", {0, 0, 4, 8}, 4, 8);
+    ASSERT_TRUE(selfClosing);
+    EXPECT_TRUE(selfClosing->ends_with("/>"));
+    EXPECT_FALSE(ReframeSvg("<html/>", {0, 0, 1, 1}, 1, 1));
+    EXPECT_FALSE(ReframeSvg(svg, {0, 0, 0, 1}, 1, 1));
+}
+
 TEST(ArtTest, PngHeader) {
     std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x02\0\0\0\x30", 24);
     std::string problem;

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "ImageCompare.h"
 #include "RenderFixture.h"
 #include "StarterScene.h"
 #include "engine/core/Log.h"
@@ -66,6 +67,39 @@ TEST(TextureCacheTest, PreloadReadiesTheStarterSetForTheFirstFrame) {
     scene.world().Tick(1.0f / 60);
     // Only the flash silhouettes of the flashing figure are new.
     EXPECT_EQ(scene.render().textures()->rasterisedCount() - made, 2u);
+}
+
+TEST(TextureCacheTest, LargePicturesRasterisedInStripsMatchTheWholePicture) {
+    TempAssets assets;
+    // Shapes crossing every possible strip boundary: a gradient sky, a
+    // diagonal stroke, circles, a dashed line and a half-transparent band.
+    assets.Write(
+        "Art/wide.svg",
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="512" viewBox="-512 -256 1024 512">
+  <defs><linearGradient id="g" gradientUnits="userSpaceOnUse" x1="-512" y1="0" x2="512" y2="0">
+    <stop offset="0" stop-color="#224488"/><stop offset="1" stop-color="#ffcc66"/></linearGradient></defs>
+  <rect x="-512" y="-256" width="1024" height="512" fill="url(#g)"/>
+  <path d="M-500 240 L500 -240" stroke="#2B2036" stroke-width="9" stroke-linecap="round"/>
+  <circle cx="-3" cy="10" r="120" fill="#F0445A" stroke="#2B2036" stroke-width="6"/>
+  <circle cx="257" cy="-100" r="77" fill="#7BD636"/>
+  <path d="M-512 150 L512 150" stroke="#ffffff" stroke-width="14" stroke-dasharray="31 17"/>
+  <rect x="-512" y="60" width="1024" height="40" fill="#000000" opacity="0.4"/>
+</svg>)svg");
+    auto draw = [&](bool preload) {
+        RenderWorld scene(true, assets.root(), 1024, 512);
+        scene.AddCamera(0, 0, 2);  // 128 px per unit: the art at its own size
+        GameObject& go = scene.world().CreateGameObject("Wide");
+        go.AddComponent<SpriteRenderer>().sprite = Sprite("Art/wide");
+        if (preload) {
+            EXPECT_EQ(scene.render().Preload({Sprite("Art/wide")}), 1);
+        }
+        return scene.Snapshot();
+    };
+    const rendertest::Image strips = draw(true);
+    const rendertest::Image whole = draw(false);
+    const rendertest::ImageDifference d = rendertest::Compare(whole, strips, 2);
+    ASSERT_TRUE(d.sameSize);
+    EXPECT_LE(d.differingPixels, 20) << "largest channel difference " << d.largestDifference;
 }
 
 TEST(TextureCacheTest, PngArtIsResampledToTheDrawnSize) {
