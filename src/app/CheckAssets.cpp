@@ -6,10 +6,12 @@
 
 #include "app/ComponentRegistration.h"
 #include "engine/anim/AnimatorControllerLoader.h"
+#include "engine/anim/skeleton/SkeletonJson.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/particles/ParticleEffect.h"
 
 namespace app {
 
@@ -22,17 +24,30 @@ int RunCheckAssets(const std::filesystem::path& assetDir) {
     auto& assets = world.AddService<engine::Assets>(world, assetDir);
     for (const engine::AssetError& e : assets.ValidateAll()) problems.push_back(e.ToString());
 
-    // State machines live in a data folder the template check skips.
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(assetDir / "Anim", ec)) {
-        if (entry.path().extension() != ".json") continue;
+    // State machines, skeletons and particle effects live in data folders the
+    // template check skips; each has its own strict reader.
+    auto eachJson = [&](const char* folder, auto&& check) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(assetDir / folder, ec)) {
+            if (entry.path().extension() != ".json") continue;
+            check(entry.path(), std::filesystem::relative(entry.path(), assetDir).string());
+        }
+    };
+    eachJson("Anim", [&](const std::filesystem::path& file, const std::string& source) {
         std::vector<std::string> errors;
-        const std::string source = std::filesystem::relative(entry.path(), assetDir).string();
-        if (!engine::AnimatorControllerLoader::FromFile(entry.path(), &errors, source) && errors.empty()) {
+        if (!engine::AnimatorControllerLoader::FromFile(file, &errors, source) && errors.empty()) {
             errors.push_back(source + ": could not be loaded");
         }
         problems.insert(problems.end(), errors.begin(), errors.end());
-    }
+    });
+    eachJson("Skeletons", [&](const std::filesystem::path& file, const std::string& source) {
+        auto result = engine::SkeletonJson::ReadFile(file, source);
+        if (!result.data) problems.push_back(result.error);
+    });
+    eachJson("Particles", [&](const std::filesystem::path& file, const std::string& source) {
+        auto result = engine::ParticleEffect::ReadFile(file, source);
+        if (!result.effect) problems.push_back(result.error);
+    });
 
     engine::audio::AudioSystem audio(world.random());
     if (!audio.LoadCatalogue(assetDir)) problems.push_back(audio.LastLoadError());

@@ -4,6 +4,7 @@
 
 #include "app/ComponentRegistration.h"
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/anim/skeleton/SkeletonLibrary.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
@@ -14,6 +15,7 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/particles/ParticleLibrary.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/StorageService.h"
 
@@ -61,6 +63,9 @@ bool GameApp::Init() {
 
     // Animators advance after Update, before LateUpdate.
     m_world->AddService<engine::AnimatorSystem>(m_assetDir);
+    // Shared skeleton and particle data, read once per world.
+    m_world->AddService<engine::SkeletonLibrary>(m_assetDir);
+    m_world->AddService<engine::ParticleLibrary>(m_assetDir);
 
     engine::RenderSettings render;
     render.headless = !m_windowed;
