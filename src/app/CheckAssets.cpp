@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/particles/ParticleEffect.h"
+#include "game/session/KitValidation.h"
 
 namespace app {
 
@@ -51,6 +52,9 @@ int RunCheckAssets(const std::filesystem::path& assetDir) {
 
     engine::audio::AudioSystem audio(world.random());
     if (!audio.LoadCatalogue(assetDir)) problems.push_back(audio.LastLoadError());
+
+    // The levels: every kit of every level passes the kit validation.
+    for (std::string& p : game::CheckAssets(assetDir)) problems.push_back(std::move(p));
 
     for (const std::string& p : problems) std::printf("%s\n", p.c_str());
     if (problems.empty()) {
