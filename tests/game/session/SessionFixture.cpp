@@ -1,0 +1,119 @@
+#include "SessionFixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/storage/StorageService.h"
+#include "game/character/Character.h"
+#include "game/level/PlatformElement.h"
+#include "game/level/PlatformVanisher.h"
+#include "game/session/GameLogic.h"
+#include "game/session/Global.h"
+#include "game/session/RoundControls.h"
+#include "support/TestSupport.h"
+
+namespace sessiontest {
+namespace {
+std::atomic<int> g_runs{0};
+}
+
+void SessionFixture::StartApp(std::uint64_t seed, int tutorialStage) {
+    m_app.reset();
+    if (m_dataDir.empty()) {
+        m_dataDir = std::filesystem::temp_directory_path() /
+                    ("hoprun-session-" + std::to_string(::getpid()) + "-" + std::to_string(g_runs++));
+    }
+    std::filesystem::remove_all(m_dataDir);
+    app::Options options;
+    options.headless = true;
+    options.dataDir = m_dataDir.string();
+    options.assetDir = testsupport::AssetDir().string();
+    options.seed = seed;
+    m_app = std::make_unique<app::GameApp>(options, false);
+    ASSERT_TRUE(m_app->Init());
+    game::Global::ResetAll();
+    game::GameLogic::shouldUpdate = true;
+    if (tutorialStage != 0) {
+        auto& store = world().GetService<engine::StorageService>()->store();
+        store.SetInt("highestIngameFTUEAchieved", tutorialStage);
+    }
+}
+
+void SessionFixture::TearDown() {
+    m_app.reset();
+    game::Global::ResetAll();
+    game::GameLogic::shouldUpdate = true;
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataDir, ec);
+}
+
+engine::ScriptedInputSource& SessionFixture::input() {
+    return *m_app->scriptedInput();
+}
+
+engine::audio::NullAudioBackend& SessionFixture::sound() {
+    return static_cast<engine::audio::NullAudioBackend&>(
+        world().GetService<engine::audio::AudioSystem>()->Backend());
+}
+
+void SessionFixture::LoadGameScene() {
+    ASSERT_TRUE(world().GetService<engine::Assets>()->LoadScene("Game"));
+    ASSERT_TRUE(game::GameLogic::instance);
+}
+
+void SessionFixture::Frames(int count, float seconds) {
+    for (int i = 0; i < count; ++i) world().Tick(seconds);
+}
+
+engine::GameObject& SessionFixture::AddPlatform(engine::Vec2 top) {
+    engine::GameObject& go = world().CreateGameObject("Platform");
+    go.SetTag("Platform");
+    go.SetLayer(kPlatformLayer);
+    go.transform().SetPosition({top.x, top.y, 0});
+    auto& picture = go.AddComponent<engine::SpriteRenderer>();
+    picture.sprite = engine::Sprite("Art/Platforms/Home/platform_static");
+    picture.sortingLayerName = "Platforms";
+    // The kits' platform collider: 0.9 wide, its top at the pivot.
+    auto& box = go.AddComponent<engine::BoxCollider2D>();
+    box.size = {0.9f, 0.22f};
+    box.offset = {0, -0.11f};
+    go.AddComponent<game::PlatformElement>();
+    return go;
+}
+
+game::PlatformVanisher& SessionFixture::AddVanishingPlatform(engine::Vec2 top, game::VanishType type) {
+    engine::GameObject& go = AddPlatform(top);
+    auto& vanisher = go.AddComponent<game::PlatformVanisher>();
+    vanisher.vanishType = type;
+    vanisher.vanishingFX = services::FXTypes::None;
+    return vanisher;
+}
+
+game::Character& SessionFixture::SpawnCharacter(engine::Vec3 feet) {
+    auto* assets = world().GetService<engine::Assets>();
+    auto templ = assets->LoadTemplate("Characters/Character");
+    EXPECT_NE(templ, nullptr);
+    engine::GameObject* object = assets->Instantiate(*templ, feet);
+    auto* character = object->GetComponent<game::Character>();
+    EXPECT_NE(character, nullptr);
+    character->QueuePlatformBind(false);
+    return *character;
+}
+
+void SessionFixture::AddRowCameraAndControls(engine::Vec3 cameraAt) {
+    engine::GameObject& camera = world().CreateGameObject("Row Camera");
+    camera.transform().SetPosition(cameraAt);
+    camera.AddComponent<engine::Camera>().orthographicSize = 8;
+    world().CreateGameObject("Controls").AddComponent<game::RoundControls>();
+}
+
+}  // namespace sessiontest
