@@ -1,0 +1,133 @@
+#include "CharacterFixture.h"
+
+#include <unistd.h>
+#include <atomic>
+#include <string>
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/character/Character.h"
+#include "game/level/PlatformElement.h"
+#include "game/level/PlatformMovement.h"
+#include "game/level/PlatformVanisher.h"
+#include "game/session/GameLogic.h"
+#include "game/session/Global.h"
+#include "support/TestSupport.h"
+
+namespace charactertest {
+
+namespace {
+constexpr int kPlatformLayer = 2;  // "Platform" in Physics/layers.json
+std::atomic<int> g_runs{0};
+}  // namespace
+
+void CharacterFixture::SetUp() {
+    m_dataDir = std::filesystem::temp_directory_path() /
+                ("hoprun-character-" + std::to_string(::getpid()) + "-" + std::to_string(g_runs++));
+    std::filesystem::remove_all(m_dataDir);
+    app::Options options;
+    options.headless = true;
+    options.dataDir = m_dataDir.string();
+    options.assetDir = testsupport::AssetDir().string();
+    options.seed = 7;
+    m_app = std::make_unique<app::GameApp>(options, false);
+    ASSERT_TRUE(m_app->Init());
+
+    game::Global::ResetAll();
+    game::GameLogic::shouldUpdate = true;
+    game::Character::lastCoinPickupTime = 0;
+
+    // A view 24 units tall around the play height, wide enough for every
+    // column a test uses.
+    camera = &world().CreateGameObject("Test Camera");
+    camera->transform().SetPosition({8, kPlayHeight, -10});
+    camera->AddComponent<engine::Camera>().orthographicSize = 12;
+}
+
+void CharacterFixture::TearDown() {
+    m_app.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataDir, ec);
+}
+
+game::Character& CharacterFixture::SpawnCharacter(engine::Vec3 feet) {
+    auto* assets = world().GetService<engine::Assets>();
+    auto templ = assets->LoadTemplate("Characters/Character");
+    EXPECT_NE(templ, nullptr);
+    engine::GameObject* object = assets->Instantiate(*templ, feet);
+    auto* character = object->GetComponent<game::Character>();
+    EXPECT_NE(character, nullptr);
+    character->QueuePlatformBind(false);
+    return *character;
+}
+
+engine::GameObject& CharacterFixture::PlatformObject(engine::Vec2 top, const char* art) {
+    engine::GameObject& go = world().CreateGameObject("Platform");
+    go.SetTag("Platform");
+    go.SetLayer(kPlatformLayer);
+    go.transform().SetPosition({top.x, top.y, 0});
+    auto& picture = go.AddComponent<engine::SpriteRenderer>();
+    picture.sprite = engine::Sprite(std::string("Art/Platforms/Home/") + art);
+    picture.sortingLayerName = "Platforms";
+    auto& box = go.AddComponent<engine::BoxCollider2D>();
+    box.size = {0.9f, 0.22f};
+    box.offset = {0, -0.11f};
+    go.AddComponent<game::PlatformElement>();
+    return go;
+}
+
+engine::GameObject& CharacterFixture::AddPlatform(engine::Vec2 top) {
+    return PlatformObject(top, "platform_static");
+}
+
+game::PlatformMovement& CharacterFixture::AddMovingPlatform(engine::Vec2 top,
+                                                            game::PlatformDirection direction, float distance,
+                                                            float speed) {
+    engine::GameObject& go = PlatformObject(top, "platform_moving");
+    engine::GameObject& stand = world().CreateGameObject("StandingPosition", &go.transform());
+    stand.transform().SetLocalPosition({0, 0, 0});
+    auto& mover = go.AddComponent<game::PlatformMovement>();
+    mover.movementCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    mover.direction = direction;
+    mover.distance = distance;
+    mover.movementSpeed = speed;
+    mover.standingPosition = &stand;
+    return mover;
+}
+
+game::PlatformVanisher& CharacterFixture::AddVanishingPlatform(engine::Vec2 top, game::VanishType type,
+                                                               float timeToVanish) {
+    engine::GameObject& go = PlatformObject(top, "platform_crumble");
+    auto& vanisher = go.AddComponent<game::PlatformVanisher>();
+    vanisher.vanishType = type;
+    vanisher.timeToVanish = timeToVanish;
+    vanisher.vanishingFX = services::FXTypes::None;
+    return vanisher;
+}
+
+void CharacterFixture::Steps(int count) {
+    for (int i = 0; i < count; ++i) world().Tick(world().time().fixedDeltaTime());
+}
+
+engine::audio::AudioSystem& CharacterFixture::audio() {
+    return *world().GetService<engine::audio::AudioSystem>();
+}
+
+engine::audio::NullAudioBackend& CharacterFixture::sound() {
+    return dynamic_cast<engine::audio::NullAudioBackend&>(audio().Backend());
+}
+
+int CharacterFixture::Plays(std::string_view item) {
+    return sound().StartCount(item);
+}
+
+void CharacterFixture::ClearSounds() {
+    sound().ClearCalls();
+}
+
+}  // namespace charactertest
