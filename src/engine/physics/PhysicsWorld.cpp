@@ -113,18 +113,12 @@ b2Vec2 ClosestOnFixture(const b2Fixture& fixture, const b2Vec2& p, bool& inside)
     return ClosestOnPolygon(fixture, p, inside);
 }
 
-bool CircleOverlaps(const b2Fixture& fixture, const b2Vec2& center, float radius) {
-    if (fixture.GetType() == b2Shape::e_circle) {
-        const auto& shape = *static_cast<const b2CircleShape*>(fixture.GetShape());
-        const b2Vec2 c = b2Mul(fixture.GetBody()->GetTransform(), shape.m_p);
-        const float reach = radius + shape.m_radius;
-        return b2DistanceSquared(c, center) < reach * reach;
-    }
-    // Exact distance to the polygon itself: b2TestOverlap would count
-    // Box2D's 1 cm polygon skin as part of the shape.
+// Distance from `p` to the fixture's surface, 0 when inside. Exact for
+// polygons: b2TestOverlap would count Box2D's 1 cm polygon skin as shape.
+float DistanceToFixture(const b2Fixture& fixture, const b2Vec2& p) {
     bool inside = false;
-    const b2Vec2 closest = ClosestOnPolygon(fixture, center, inside);
-    return inside || b2DistanceSquared(closest, center) < radius * radius;
+    const b2Vec2 closest = ClosestOnFixture(fixture, p, inside);
+    return inside ? 0.0f : b2Distance(closest, p);
 }
 
 // Calls f(fixture) for every fixture whose fat box meets `box`.
@@ -943,14 +937,24 @@ int PhysicsWorld::OverlapCircleNonAlloc(Vec2 point, float radius, Collider2D** r
     box.lowerBound = center - b2Vec2(radius, radius);
     box.upperBound = center + b2Vec2(radius, radius);
     QueryBox(*m_world, box, [&](b2Fixture* f) {
-        if (Accepts(f, mask.value, true) && CircleOverlaps(*f, center, radius))
-            m_scratch.push_back(ColliderOf(f));
+        if (!Accepts(f, mask.value, true)) return;
+        const float d = DistanceToFixture(*f, center);
+        if (d < radius) m_scratch.push_back({d, ColliderOf(f)});
     });
-    std::sort(m_scratch.begin(), m_scratch.end(),
-              [](const Collider2D* a, const Collider2D* b) { return a->m_link.id < b->m_link.id; });
-    m_scratch.erase(std::unique(m_scratch.begin(), m_scratch.end()), m_scratch.end());
+    // One entry per collider (its nearest piece), then nearest first.
+    std::sort(m_scratch.begin(), m_scratch.end(), [](const Found& a, const Found& b) {
+        if (a.collider != b.collider) return a.collider->m_link.id < b.collider->m_link.id;
+        return a.distance < b.distance;
+    });
+    m_scratch.erase(std::unique(m_scratch.begin(), m_scratch.end(),
+                                [](const Found& a, const Found& b) { return a.collider == b.collider; }),
+                    m_scratch.end());
+    std::sort(m_scratch.begin(), m_scratch.end(), [](const Found& a, const Found& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.collider->m_link.id < b.collider->m_link.id;
+    });
     const int count = std::min(capacity, static_cast<int>(m_scratch.size()));
-    std::copy_n(m_scratch.begin(), count, results);
+    for (int i = 0; i < count; ++i) results[i] = m_scratch[static_cast<size_t>(i)].collider;
     return count;
 }
 

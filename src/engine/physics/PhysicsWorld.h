@@ -82,10 +82,12 @@ public:
     // The first collider on `mask` along the ray, or nothing.
     std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance = kMaxRayLength,
                                         LayerMask mask = LayerMask::Everything());
-    // One collider on `mask` overlapping the circle (the earliest registered), or none.
+    // The collider on `mask` overlapping the circle nearest to its centre, or none.
     Collider2D* OverlapCircle(Vec2 point, float radius, LayerMask mask = LayerMask::Everything());
     // Fills `results` with up to `capacity` colliders overlapping the circle,
-    // earliest registered first; returns how many. Allocates nothing once warm.
+    // nearest first (by distance from the centre to the collider, 0 when the
+    // centre is inside; ties in registration order); returns how many.
+    // Allocates nothing once warm.
     int OverlapCircleNonAlloc(Vec2 point, float radius, Collider2D** results, int capacity,
                               LayerMask mask = LayerMask::Everything());
     // The point of `collider` nearest to `point` (the point itself when inside).
@@ -156,7 +158,11 @@ private:
     std::vector<Collider2D*> m_fresh;
     std::vector<std::unique_ptr<StaticGroup>> m_groups;
     std::vector<Rigidbody2D*> m_bodies;
-    std::vector<Collider2D*> m_scratch;  // query results, kept warm
+    struct Found {
+        float distance;
+        Collider2D* collider;
+    };
+    std::vector<Found> m_scratch;  // query results, kept warm
     std::uint32_t m_nextId = 1;
     bool m_deferDelivery = false;
 };

@@ -126,7 +126,7 @@ TEST(OverlapCircle, FindsOneColliderOrNoneExactlyAtTheShapesEdge) {
     }
 }
 
-TEST(OverlapCircle, NonAllocFillsTheCallersBufferEarliestFirstAndCountsACapsuleOnce) {
+TEST(OverlapCircle, NonAllocFillsTheCallersBufferNearestFirstAndCountsACapsuleOnce) {
     PhysicsScene s;
     auto& a = s.StaticBox("A", {-0.5f, 0}, {0.5f, 0.5f}, false, 2);
     GameObject& capsuleObject = s.Make("Capsule", {0, 0}, 2);
@@ -137,12 +137,14 @@ TEST(OverlapCircle, NonAllocFillsTheCallersBufferEarliestFirstAndCountsACapsuleO
 
     Collider2D* buffer[8] = {};
     EXPECT_EQ(s.physics.OverlapCircleNonAlloc({0, 0}, 1.0f, buffer, 8), 3);
-    EXPECT_EQ(buffer[0], &a);
-    EXPECT_EQ(buffer[1], &capsule);
+    EXPECT_EQ(buffer[0], &capsule) << "the centre is inside it";
+    EXPECT_EQ(buffer[1], &a) << "0.25 away, registered before c";
     EXPECT_EQ(buffer[2], &c);
+    EXPECT_EQ(s.physics.OverlapCircle({0.4f, 0}, 1.0f), &c) << "the nearest one";
 
     Collider2D* two[2] = {};
-    EXPECT_EQ(s.physics.OverlapCircleNonAlloc({0, 0}, 1.0f, two, 2), 2) << "capped at the capacity";
+    EXPECT_EQ(s.physics.OverlapCircleNonAlloc({0.4f, 0}, 1.0f, two, 2), 2) << "capped at the capacity";
+    EXPECT_EQ(two[0], &c);
     EXPECT_EQ(two[1], &capsule);
     EXPECT_EQ(s.physics.OverlapCircleNonAlloc({0, 0}, 1.0f, nullptr, 0), 0);
 
