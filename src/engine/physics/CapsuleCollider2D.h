@@ -6,20 +6,11 @@
 //
 // The shape is simulated as a box and two circles on one body; contacts and
 // queries count it once, as one collider.
-#include <span>
-
-#include "engine/assets/EnumMembers.h"
 #include "engine/physics/Collider2D.h"
 
 namespace engine {
 
 enum class CapsuleDirection2D { Vertical = 0, Horizontal = 1 };
-
-inline std::span<const EnumMember<CapsuleDirection2D>> EnumMembers(CapsuleDirection2D) {
-    static constexpr EnumMember<CapsuleDirection2D> kMembers[] = {
-        {CapsuleDirection2D::Vertical, "Vertical"}, {CapsuleDirection2D::Horizontal, "Horizontal"}};
-    return kMembers;
-}
 
 class CapsuleCollider2D final : public ComponentT<CapsuleCollider2D, Collider2D> {
 public:

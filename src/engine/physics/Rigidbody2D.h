@@ -20,11 +20,9 @@
 // moves the body before the next step or query. After each step the bodies
 // the simulation moved write their pose back to their Transform.
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/EnumMembers.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -37,13 +35,6 @@ class Collider2D;
 
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 enum class ForceMode2D { Force = 0, Impulse = 1 };
-
-inline std::span<const EnumMember<RigidbodyType2D>> EnumMembers(RigidbodyType2D) {
-    static constexpr EnumMember<RigidbodyType2D> kMembers[] = {{RigidbodyType2D::Dynamic, "Dynamic"},
-                                                               {RigidbodyType2D::Kinematic, "Kinematic"},
-                                                               {RigidbodyType2D::Static, "Static"}};
-    return kMembers;
-}
 
 class Rigidbody2D final : public ComponentT<Rigidbody2D> {
 public:
