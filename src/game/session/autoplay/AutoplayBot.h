@@ -39,7 +39,7 @@ public:
     int maxReactionFrames = 12;
     // Seconds the landing platform must stay solid after the hop ends, so
     // the bot has time to hop on.
-    float landingMargin = 0.35f;
+    float landingMargin = 0.1f;
 
     // How the next column looks to a character about to hop now.
     Verdict AssessNextColumn(const Character& character) const;
