@@ -1,0 +1,54 @@
+#pragma once
+// Draws a UiDrawList with an SDL renderer: sprite art through the render
+// service's TextureCache (rasterised at the size it appears), text pictures
+// as textures of their own, clip rectangles for masks.
+//
+// Axis-aligned quads drawn at their texture's size are plain copies on whole
+// pixels (sharp text, and the software renderer's fast path); scaled ones
+// are scaled copies; rotated quads and radial fills go through
+// SDL_RenderGeometry.
+//
+// Text textures are kept per picture and dropped once unused for a while.
+// They belong to the renderer: the painter never destroys them after that
+// renderer may be gone (SDL frees a renderer's textures with it).
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+class TextureCache;
+}
+
+namespace engine::ui {
+
+class UiDrawList;
+
+class UiPainter {
+public:
+    // `art` may be null (plain and text commands still draw).
+    void Paint(SDL_Renderer& renderer, TextureCache* art, const UiDrawList& list, int outputHeight);
+    // Drops text textures not used in the last `keepFrames` paints.
+    void Trim(long keepFrames);
+    // Forgets every text texture (the renderer is going away with them).
+    void Forget() { m_text.clear(); }
+
+    size_t textTextures() const { return m_text.size(); }
+    int lastPieces() const { return m_pieces; }
+
+private:
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        long lastUsed = 0;
+    };
+    SDL_Texture* TextTextureFor(SDL_Renderer& renderer, const struct TextImage& image);
+
+    SDL_Renderer* m_renderer = nullptr;
+    std::unordered_map<std::uint64_t, TextTexture> m_text;
+    long m_frame = 0;
+    int m_pieces = 0;
+};
+
+}  // namespace engine::ui

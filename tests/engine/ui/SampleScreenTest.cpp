@@ -1,0 +1,116 @@
+// The sample screen built from its template, drawn with the software
+// renderer and driven by scripted touches.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/render/RenderService.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SampleScreen.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+
+struct SampleWorld {
+    explicit SampleWorld(bool windowed, int width = 1280, int height = 720) {
+        auto source = std::make_unique<ScriptedInputSource>();
+        input = source.get();
+        world.AddService<Input>(std::move(source));
+        RenderSettings rs;
+        rs.headless = !windowed;
+        rs.assetRoot = testsupport::AssetDir();
+        rs.width = width;
+        rs.height = height;
+        rs.forceSoftware = true;
+        rs.hidden = true;
+        render = &world.AddService<RenderService>(rs);
+        world.AddService<Assets>(world, testsupport::AssetDir());
+        ui = &world.AddService<UiSystem>(world, UiSettings{testsupport::AssetDir()});
+        root = BuildSampleScreen(world);
+    }
+    GameObject* Find(const char* path) const {
+        Transform* t = root ? root->transform().Find(path) : nullptr;
+        return t ? &t->gameObject() : nullptr;
+    }
+    Vec2 CentreOf(const char* path) const { return RectTransform::Of(*Find(path))->ScreenBounds().Center(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Tick(1.0f / 60);
+    }
+
+    World world;
+    ScriptedInputSource* input = nullptr;
+    RenderService* render = nullptr;
+    UiSystem* ui = nullptr;
+    GameObject* root = nullptr;
+};
+
+TEST(SampleScreen, BuildsFromItsTemplateAndAnswersTouches) {
+    SampleWorld s(false);
+    ASSERT_NE(s.root, nullptr);
+    s.Frames(2);
+    Text* status = s.Find("Status")->GetComponent<Text>();
+    Slider* volume = s.Find("Volume")->GetComponent<Slider>();
+    Image* ring = s.Find("Gauge/Ring")->GetComponent<Image>();
+    ASSERT_TRUE(status && volume && ring);
+    EXPECT_FLOAT_EQ(volume->value(), 0.3f);
+
+    // Dragging the slider to its right end fills the gauge through the
+    // slider's bound action.
+    const Rect track = RectTransform::Of(*s.Find("Volume"))->ScreenBounds();
+    s.input->Press(0, {track.x + 30, track.Center().y});
+    s.Frames(1);
+    s.input->Move(0, {track.x + track.width + 50, track.Center().y});
+    s.Frames(1);
+    s.input->Release(0);
+    s.Frames(2);
+    EXPECT_FLOAT_EQ(volume->value(), 1.0f);
+    EXPECT_FLOAT_EQ(ring->fillAmount, 1.0f);
+
+    s.input->Tap(s.CentreOf("Play Button"));
+    s.Frames(3);
+    EXPECT_EQ(status->text(), "¡Botón pulsado! Volumen al 50 %");
+    EXPECT_FLOAT_EQ(volume->value(), 0.5f);
+    EXPECT_FLOAT_EQ(ring->fillAmount, 0.5f);
+}
+
+// Drawn at three window shapes; the pictures land in the build folder to be
+// looked at (ui_sample_<w>x<h>.png).
+TEST(SampleScreen, DrawsWithTheSoftwareRendererAtSeveralWindowSizes) {
+    const std::pair<int, int> sizes[] = {{1280, 720}, {1024, 768}, {2400, 1080}};
+    for (const auto& [w, h] : sizes) {
+        SampleWorld s(true, w, h);
+        ASSERT_NE(s.root, nullptr);
+        if (s.render->headless()) GTEST_SKIP() << "no window could be opened here";
+        s.Frames(3);
+        const std::string name = "ui_sample_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        ASSERT_TRUE(s.render->CaptureToPng(std::filesystem::path(HOPRUN_BINARY_DIR) / name));
+        EXPECT_GT(s.ui->lastDrawCommands(), 60u);
+        // The reference layout fits inside every window: the play button is
+        // on screen whatever the shape.
+        const Rect play = RectTransform::Of(*s.Find("Play Button"))->ScreenBounds();
+        EXPECT_GE(play.x, 0);
+        EXPECT_LE(play.x + play.width, static_cast<float>(w));
+        EXPECT_GE(play.y, 0);
+        EXPECT_LE(play.y + play.height, static_cast<float>(h));
+    }
+}
+
+}  // namespace
