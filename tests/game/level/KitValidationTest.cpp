@@ -1,0 +1,247 @@
+// The level-content check behind `hoprun check-assets`: the shipped content
+// passes, and each kind of broken kit or milestone table is reported in one
+// clear line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "LevelTestWorld.h"
+#include "app/ComponentRegistration.h"
+#include "game/session/KitValidation.h"
+#include "game/session/LevelKit.h"
+
+namespace {
+
+using game::KitValidation;
+using leveltest::LevelTestWorld;
+
+bool AnyContains(const std::vector<std::string>& lines, const std::string& fragment) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+}
+
+TEST(KitValidation, TheShippedLevelContentPasses) {
+    app::RegisterAllComponents();
+    const std::vector<std::string> problems = game::CheckAssets(testsupport::AssetDir());
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// A kit of `columns` static platforms at height 0, its pivots in place;
+// each case then breaks one thing.
+struct KitUnderTest {
+    LevelTestWorld t;
+    engine::GameObject* root = nullptr;
+    game::LevelKit* kit = nullptr;
+    std::vector<engine::GameObject*> platforms;
+
+    explicit KitUnderTest(int columns = 5) {
+        root = &t.world.CreateGameObject("Kit");
+        root->SetActive(false);
+        kit = &root->AddComponent<game::LevelKit>();
+        auto pivot = [&](const char* name, engine::Vec3 p) {
+            auto& go = t.world.CreateGameObject(name, &root->transform());
+            go.transform().SetLocalPosition(p);
+            return &go;
+        };
+        kit->startPivot = pivot("StartPivot", {0, 0, 0});
+        kit->endPivot = pivot("EndPivot", {float(columns), 0, 0});
+        kit->spawnPivot = pivot("SpawnPivot", {0, 0.5f, 0});
+        for (int c = 0; c < columns; ++c) Add("P" + std::to_string(c), {float(c), 0, 0});
+    }
+    engine::GameObject& Add(const std::string& name, engine::Vec3 local) {
+        engine::GameObject& p = t.Platform(name, local);
+        p.transform().SetParent(&root->transform(), false);
+        platforms.push_back(&p);
+        return p;
+    }
+    std::vector<std::string> Check() const {
+        KitValidation::Rules rules;
+        rules.soundItems = {"SFX_Block_Move_Start", "SFX_Block_Move_Stop"};
+        rules.assetRoot = testsupport::AssetDir();
+        return KitValidation::CheckKit(*root, "Kits/Test", rules);
+    }
+};
+
+TEST(KitValidation, AWellFormedKitPasses) {
+    KitUnderTest k;
+    EXPECT_TRUE(k.Check().empty()) << Joined(k.Check());
+}
+
+TEST(KitValidation, EachBrokenKitIsReportedInOneLine) {
+    struct Case {
+        const char* what;
+        std::function<void(KitUnderTest&)> breakIt;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no end pivot", [](KitUnderTest& k) { k.kit->endPivot = nullptr; },
+         "Make sure the endPivot is specified on a levelKit"},
+        {"no start pivot", [](KitUnderTest& k) { k.kit->startPivot = nullptr; },
+         "Make sure the startPivot is specified on a levelKit"},
+        {"start pivot off the origin",
+         [](KitUnderTest& k) {
+             k.kit->startPivot->transform().SetLocalPosition({0.5f, 0, 0});
+         },
+         "the startPivot must be at the kit's origin"},
+        {"end pivot between columns",
+         [](KitUnderTest& k) {
+             k.kit->endPivot->transform().SetLocalPosition({4.5f, 0, 0});
+         },
+         "the endPivot must be on a whole column"},
+        {"end pivot in depth",
+         [](KitUnderTest& k) {
+             k.kit->endPivot->transform().SetLocalPosition({5, 0, 1});
+         },
+         "the endPivot must have z 0"},
+        {"end pivot changes the level's height",
+         [](KitUnderTest& k) {
+             k.kit->endPivot->transform().SetLocalPosition({5, 1, 0});
+         },
+         "the endPivot must stay at the startPivot's height"},
+        {"no spawn pivot", [](KitUnderTest& k) { k.kit->spawnPivot = nullptr; }, "has no spawnPivot"},
+        {"spawn over a gap",
+         [](KitUnderTest& k) {
+             k.kit->spawnPivot->transform().SetLocalPosition({7, 0.5f, 0});
+         },
+         "the spawnPivot (column 7) must stand over a static platform"},
+        {"a gap", [](KitUnderTest& k) { k.platforms[2]->transform().SetParent(nullptr); },
+         "column 2 has no platform"},
+        {"a step too high",
+         [](KitUnderTest& k) {
+             k.platforms[3]->transform().SetLocalPosition({3, 1.75f, 0});
+         },
+         "the step up from column 2 to 3 is 1.75"},
+        {"a platform between columns",
+         [](KitUnderTest& k) {
+             k.platforms[1]->transform().SetLocalPosition({1.3f, 0, 0});
+         },
+         "is between columns"},
+        {"a platform out of the camera's band",
+         [](KitUnderTest& k) {
+             k.platforms[2]->transform().SetLocalPosition({2, -1.5f, 0});
+         },
+         "outside the camera's band"},
+        {"a kit starting high",
+         [](KitUnderTest& k) {
+             k.platforms[0]->transform().SetLocalPosition({0, 1, 0});
+         },
+         "column 0 starts 1 up"},
+        {"a platform on the wrong layer", [](KitUnderTest& k) { k.platforms[1]->SetLayer(0); },
+         "belong on layer 2 (Platform)"},
+        {"an untagged platform", [](KitUnderTest& k) { k.platforms[1]->SetTag("Untagged"); },
+         "must be tagged \"Platform\""},
+        {"a platform without a collider",
+         [](KitUnderTest& k) { k.t.world.Destroy(*k.platforms[4]->GetComponent<engine::BoxCollider2D>()); },
+         "has no collider"},
+        {"a blinking platform never solid",
+         [](KitUnderTest& k) {
+             auto& v = k.platforms[2]->AddComponent<game::PlatformVanisher>();
+             v.colliderActiveSequence = {false, false};
+         },
+         "is never solid"},
+        {"a blinking platform without animations",
+         [](KitUnderTest& k) {
+             auto& v = k.platforms[2]->AddComponent<game::PlatformVanisher>();
+             v.colliderActiveSequence = {true, false};
+         },
+         "needs an Animator"},
+        {"a mover with sounds but no cues",
+         [](KitUnderTest& k) {
+             auto& m = k.platforms[2]->AddComponent<game::PlatformMovement>();
+             m.movementCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+             m.standingPosition = k.platforms[2];
+             m.useSounds = true;
+         },
+         "uses sounds but has no platformMoveSoundEvents"},
+        {"a mover with an unknown cue",
+         [](KitUnderTest& k) {
+             auto& m = k.platforms[2]->AddComponent<game::PlatformMovement>();
+             m.movementCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+             m.standingPosition = k.platforms[2];
+             m.useSounds = true;
+             m.platformMoveSoundEvents = {{0.3f, false, "SFX_Nope"}};
+         },
+         "sound cue 'SFX_Nope' is not in the sound catalogue"},
+        {"a mover with cues out of order",
+         [](KitUnderTest& k) {
+             auto& m = k.platforms[2]->AddComponent<game::PlatformMovement>();
+             m.movementCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+             m.standingPosition = k.platforms[2];
+             m.platformMoveSoundEvents = {{0.6f, false, "SFX_Block_Move_Start"},
+                                          {0.2f, false, "SFX_Block_Move_Stop"}};
+         },
+         "sound cues must be in increasing time order"},
+        {"a mover without a standing point",
+         [](KitUnderTest& k) {
+             auto& m = k.platforms[2]->AddComponent<game::PlatformMovement>();
+             m.movementCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+         },
+         "has no standingPosition"},
+    };
+    for (const Case& c : cases) {
+        KitUnderTest k;
+        c.breakIt(k);
+        k.t.world.FlushDestroyed();
+        const auto problems = k.Check();
+        EXPECT_TRUE(AnyContains(problems, c.expected)) << c.what << ":\n" << Joined(problems);
+        for (const auto& line : problems) EXPECT_EQ(line.rfind("Kits/Test: ", 0), 0u) << line;
+    }
+}
+
+TEST(KitValidation, ALeftRightMoverCoversTheColumnsItCrosses) {
+    KitUnderTest k(6);
+    // Columns 2 to 4 are bridged by one ferry.
+    for (int c : {2, 3, 4}) k.platforms[static_cast<size_t>(c)]->transform().SetParent(nullptr);
+    k.t.world.FlushDestroyed();
+    EXPECT_TRUE(AnyContains(k.Check(), "column 3 has no platform"));
+    engine::GameObject& ferry = k.Add("Ferry", {2, 0, 0});
+    auto& m = ferry.AddComponent<game::PlatformMovement>();
+    m.movementCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    m.direction = game::PlatformDirection::LeftRight;
+    m.distance = 2;
+    m.standingPosition = &ferry;
+    EXPECT_TRUE(k.Check().empty()) << Joined(k.Check());
+}
+
+TEST(KitValidation, MilestoneTables) {
+    const std::string header =
+        "Milestone,Distance,Prize,Amount1,Amount2,Amount3,Amount4,Amount5,RepeatableForever\n";
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* expected;  // nullptr: passes
+    };
+    const Case cases[] = {
+        {"good rows, CRLF and a trailing empty line",
+         "A,10,Coins,10,20,30,40,50,True\r\nB,20,gems,1,1,1,1,1,false\r\n\r\n", nullptr},
+        {"too few fields", "A,10,Coins,10,20,30,40,True\n", "8 fields, a milestone row has 9"},
+        {"distance not a number", "A,ten,Coins,10,20,30,40,50,True\n", "Distance 'ten'"},
+        {"unknown prize", "A,10,Diamonds,10,20,30,40,50,True\n", "Prize 'Diamonds'"},
+        {"prize None", "A,10,None,0,0,0,0,0,False\n", "Prize None gives nothing"},
+        {"amount not whole", "A,10,Coins,10,2.5,30,40,50,True\n", "Amount2 '2.5'"},
+        {"unlock of no level", "A,10,LevelUnlock,4,0,0,0,0,False\n", "LevelUnlock names level 4"},
+        {"bad repeat flag", "A,10,Coins,10,20,30,40,50,Yes\n", "RepeatableForever 'Yes'"},
+        {"blank line between rows", "A,10,Coins,1,1,1,1,1,True\n\nB,20,Coins,1,1,1,1,1,True\n",
+         "shifts the saved progress"},
+    };
+    for (const Case& c : cases) {
+        const auto problems = KitValidation::CheckMilestoneTable(header + c.body, "CSVs/Milestones/Test");
+        if (c.expected == nullptr)
+            EXPECT_TRUE(problems.empty()) << c.what << ":\n" << Joined(problems);
+        else
+            EXPECT_TRUE(AnyContains(problems, c.expected)) << c.what << ":\n" << Joined(problems);
+    }
+    std::string many = header;
+    for (int i = 1; i <= 21; ++i) many += "M," + std::to_string(i * 10) + ",Coins,1,1,1,1,1,True\n";
+    EXPECT_TRUE(AnyContains(KitValidation::CheckMilestoneTable(many, "T"), "21 rows"));
+    EXPECT_TRUE(AnyContains(KitValidation::CheckMilestoneTable("", "T"), "needs a header line"));
+}
+
+}  // namespace
