@@ -31,11 +31,6 @@ int SoftwareDriverIndex() {
     return -1;
 }
 
-bool IsSoftware(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
-}
-
 }  // namespace
 
 RenderService::RenderService(RenderSettings settings)
@@ -71,6 +66,11 @@ bool RenderService::OpenWindow() {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer draws into the window's surface. Left alone, SDL
+    // shows that surface through a GL texture, which on machines without a
+    // GPU (llvmpipe) costs more than all the drawing; the display's own image
+    // transfer is several times cheaper. Accelerated renderers ignore this.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | (m_settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (m_settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
@@ -81,15 +81,7 @@ bool RenderService::OpenWindow() {
         return false;
     }
     if (!m_settings.forceSoftware) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
-    if (!m_renderer || IsSoftware(m_renderer)) {
-        // The software renderer draws into the window's surface. Left alone,
-        // SDL shows that surface through a GL texture, which on machines
-        // without a GPU (llvmpipe) costs more than all the drawing; the
-        // display's own image transfer is several times cheaper.
-        if (m_renderer) SDL_DestroyRenderer(m_renderer);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        m_renderer = SDL_CreateRenderer(m_window, SoftwareDriverIndex(), SDL_RENDERER_SOFTWARE);
-    }
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, SoftwareDriverIndex(), SDL_RENDERER_SOFTWARE);
     if (!m_renderer) {
         Log::Errorf("Could not create a renderer for the game window: {}", SDL_GetError());
         SDL_DestroyWindow(m_window);

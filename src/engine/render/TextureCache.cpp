@@ -133,14 +133,14 @@ SDL_Surface* TextureCache::Rasterise(const ArtImage& art, int width, int height)
 }
 
 const TextureCache::Entry* TextureCache::Store(std::uint64_t key, const ArtImage& art, SDL_Surface* surface,
-                                               bool silhouette) {
+                                               bool silhouette, std::optional<bool> knownOpaque) {
     if (!surface) {
         Log::Errorf("Sprite art '{}' could not be rasterised: {}", art.path, SDL_GetError());
         m_failed[art.id] = true;
         return nullptr;
     }
     if (silhouette) MakeSilhouette(surface);
-    const bool opaque = !silhouette && FullyOpaque(surface);
+    const bool opaque = !silhouette && (knownOpaque ? *knownOpaque : FullyOpaque(surface));
     SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
     Entry entry;
     entry.width = surface->w;
@@ -180,6 +180,7 @@ int TextureCache::Prepare(const std::vector<Request>& requests) {
         int width, height;
         std::uint64_t key;
         SDL_Surface* surface = nullptr;
+        bool opaque = false;
         size_t firstStrip = 0, stripCount = 0;  // large pictures are split
     };
     struct Strip {
@@ -240,13 +241,18 @@ int TextureCache::Prepare(const std::vector<Request>& requests) {
     // Work items: every strip, then every unsplit job, largest first.
     struct Work {
         long pixels;
-        Job* job;
-        Strip* strip;
+        size_t jobIndex;
+        Strip* strip;  // nullptr: the whole picture
     };
     std::vector<Work> work;
-    for (Strip& s : strips) work.push_back({static_cast<long>(s.width) * s.height, nullptr, &s});
-    for (Job& j : jobs) {
-        if (j.stripCount == 0) work.push_back({static_cast<long>(j.width) * j.height, &j, nullptr});
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        const Job& job = jobs[j];
+        if (job.stripCount == 0) {
+            work.push_back({static_cast<long>(job.width) * job.height, j, nullptr});
+        } else {
+            for (size_t i = job.firstStrip; i < job.firstStrip + job.stripCount; ++i)
+                work.push_back({static_cast<long>(strips[i].width) * strips[i].height, j, &strips[i]});
+        }
     }
     std::sort(work.begin(), work.end(), [](const Work& a, const Work& b) { return a.pixels > b.pixels; });
 
@@ -255,14 +261,39 @@ int TextureCache::Prepare(const std::vector<Request>& requests) {
     // for the whole batch, so worker threads never create or free them.
     SDL_PixelFormat* keepArgb = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
     SDL_PixelFormat* keepRgba = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
+    // The last strip of a picture to finish puts the picture together, on
+    // its worker thread; the calling thread only makes textures.
+    std::vector<std::atomic<int>> stripsLeft(jobs.size());
+    for (size_t j = 0; j < jobs.size(); ++j) stripsLeft[j].store(static_cast<int>(jobs[j].stripCount));
+    auto assemble = [&](Job& job) {
+        job.surface = SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (size_t i = job.firstStrip; i < job.firstStrip + job.stripCount; ++i) {
+            Strip& s = strips[i];
+            if (job.surface && s.surface && s.surface->w == s.width && s.surface->h == s.height) {
+                SDL_SetSurfaceBlendMode(s.surface, SDL_BLENDMODE_NONE);
+                SDL_Rect at{s.x, 0, s.width, s.height};
+                SDL_BlitSurface(s.surface, nullptr, job.surface, &at);
+            } else if (job.surface) {
+                SDL_FreeSurface(job.surface);  // a strip failed: the calling thread rasterises it whole
+                job.surface = nullptr;
+            }
+            SDL_FreeSurface(s.surface);
+            s.surface = nullptr;
+        }
+        if (job.surface) job.opaque = FullyOpaque(job.surface);
+    };
     std::atomic<size_t> next{0};
     auto worker = [&] {
         for (size_t i = next++; i < work.size(); i = next++) {
             Work& w = work[i];
-            if (w.job) {
-                w.job->surface = RasteriseSvg(w.job->art->file, w.job->width, w.job->height);
-            } else {
+            if (w.strip) {
                 w.strip->surface = RasteriseSvgText(w.strip->svg, w.strip->width, w.strip->height);
+                if (stripsLeft[w.jobIndex].fetch_sub(1, std::memory_order_acq_rel) == 1)
+                    assemble(jobs[w.jobIndex]);
+            } else {
+                Job& job = jobs[w.jobIndex];
+                job.surface = RasteriseSvg(job.art->file, job.width, job.height);
+                if (job.surface) job.opaque = FullyOpaque(job.surface);
             }
         }
     };
@@ -274,25 +305,13 @@ int TextureCache::Prepare(const std::vector<Request>& requests) {
     SDL_FreeFormat(keepRgba);
 
     for (Job& job : jobs) {
-        if (job.stripCount > 0) {
-            job.surface =
-                SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, SDL_PIXELFORMAT_ARGB8888);
-            for (size_t i = job.firstStrip; i < job.firstStrip + job.stripCount; ++i) {
-                Strip& s = strips[i];
-                if (job.surface && s.surface && s.surface->w == s.width && s.surface->h == s.height) {
-                    SDL_SetSurfaceBlendMode(s.surface, SDL_BLENDMODE_NONE);
-                    SDL_Rect at{s.x, 0, s.width, s.height};
-                    SDL_BlitSurface(s.surface, nullptr, job.surface, &at);
-                } else if (job.surface) {
-                    SDL_FreeSurface(job.surface);  // a strip failed: rasterise it whole below
-                    job.surface = nullptr;
-                }
-                SDL_FreeSurface(s.surface);
-                s.surface = nullptr;
-            }
-            if (!job.surface) job.surface = RasteriseSvg(job.art->file, job.width, job.height);
+        std::optional<bool> opaque;
+        if (job.surface) {
+            opaque = job.opaque;
+        } else if (job.stripCount > 0) {
+            job.surface = RasteriseSvg(job.art->file, job.width, job.height);
         }
-        if (Store(job.key, *job.art, job.surface, false)) ++ready;
+        if (Store(job.key, *job.art, job.surface, false, opaque)) ++ready;
     }
     return ready;
 }

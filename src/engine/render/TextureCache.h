@@ -12,6 +12,7 @@
 // Textures not drawn for a while are dropped (Trim), so resizing the window
 // or changing zoom does not pile up old sizes.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -73,7 +74,9 @@ public:
 private:
     SDL_Surface* Rasterise(const ArtImage& art, int width, int height);
     // Turns a rasterised surface into the cache entry for `key` (frees it).
-    const Entry* Store(std::uint64_t key, const ArtImage& art, SDL_Surface* surface, bool silhouette);
+    // `knownOpaque` saves scanning a surface whose opacity is already known.
+    const Entry* Store(std::uint64_t key, const ArtImage& art, SDL_Surface* surface, bool silhouette,
+                       std::optional<bool> knownOpaque = std::nullopt);
     SDL_Surface* LoadPng(const ArtImage& art);
 
     SDL_Renderer* m_renderer;
