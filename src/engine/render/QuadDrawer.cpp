@@ -36,6 +36,21 @@ QuadDrawer::Corner QuadDrawer::ToPixels(Vec2 p) const {
     return {m_pixels.x + (p.x - m_view.x) * m_ppu, m_pixels.y + (m_view.y + m_view.height - p.y) * m_ppu};
 }
 
+float QuadDrawer::RasterScale(const DrawItem& item) const {
+    const float ppu = item.pixelsPerUnit > 0 ? item.pixelsPerUnit : 128;
+    return m_screen ? 1.0f : m_ppu / ppu;
+}
+
+bool QuadDrawer::Missing(const DrawItem& item, TextureCache::Request& out) const {
+    if (item.texture == kNoTexture) return false;
+    const ArtImage* art = m_sprites.Get(item.texture);
+    if (!art) return false;
+    const auto [w, h] = m_textures.RasterSize(*art, RasterScale(item));
+    if (m_textures.Has(item.texture, w, h)) return false;
+    out = {item.texture, w, h};
+    return true;
+}
+
 void QuadDrawer::Draw(const DrawItem& item) {
     Corner q[4];
     for (int i = 0; i < 4; ++i) q[i] = ToPixels(item.corners[static_cast<size_t>(i)]);
@@ -45,9 +60,7 @@ void QuadDrawer::Draw(const DrawItem& item) {
     }
     const ArtImage* art = m_sprites.Get(item.texture);
     if (!art) return;
-    const float ppu = item.pixelsPerUnit > 0 ? item.pixelsPerUnit : 128;
-    const float scale = m_screen ? 1.0f : m_ppu / ppu;
-    const auto [w, h] = m_textures.RasterSize(*art, scale);
+    const auto [w, h] = m_textures.RasterSize(*art, RasterScale(item));
     const TextureCache::Entry* picture = m_textures.Get(item.texture, w, h);
     if (!picture) return;
     const TextureCache::Entry* silhouette =

@@ -35,6 +35,8 @@ public:
     void BeginScreen(int outputHeight);
 
     void Draw(const DrawItem& item);
+    // The picture an item needs, when it is not made yet (false otherwise).
+    bool Missing(const DrawItem& item, TextureCache::Request& out) const;
     int piecesDrawn() const { return m_pieces; }
     void ResetCount() { m_pieces = 0; }
 
@@ -43,6 +45,7 @@ private:
         float x, y;  // SDL pixels
     };
     Corner ToPixels(Vec2 p) const;
+    float RasterScale(const DrawItem& item) const;
     void DrawPlain(const DrawItem& item, const Corner (&q)[4]);
     void DrawPieces(const DrawItem& item, const Corner (&q)[4], const TextureCache::Entry& picture,
                     const TextureCache::Entry* silhouette);

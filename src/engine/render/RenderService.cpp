@@ -309,6 +309,15 @@ void RenderService::DrawCamera(const Camera& camera) {
     const SDL_FRect pixels{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
                            static_cast<float>(clip.h)};
     drawer.BeginWorld(view, pixels, ppu);
+    // Pictures this view needs for the first time (a scene's first frame, a
+    // level being built, a new window size) are made together, on several
+    // threads, rather than one after another as they are drawn.
+    std::vector<TextureCache::Request> missing;
+    for (const DrawItem& item : m_list.items()) {
+        TextureCache::Request r;
+        if (drawer.Missing(item, r)) missing.push_back(r);
+    }
+    if (missing.size() > 1) m_textures->Prepare(missing);
     for (const DrawItem& item : m_list.items()) drawer.Draw(item);
     m_stats.items += drawer.piecesDrawn();
     ++m_stats.cameras;

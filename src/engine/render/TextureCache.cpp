@@ -160,6 +160,12 @@ const TextureCache::Entry* TextureCache::Store(std::uint64_t key, const ArtImage
     return &m_entries.insert_or_assign(key, entry).first->second;
 }
 
+bool TextureCache::Has(TextureId id, int width, int height) const {
+    if (m_failed.count(id)) return true;
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return true;  // never made
+    return m_entries.count(KeyOf(id, width, height, false)) > 0;
+}
+
 const TextureCache::Entry* TextureCache::Get(TextureId id, int width, int height, bool silhouette) {
     if (!m_renderer || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return nullptr;
     const std::uint64_t key = KeyOf(id, width, height, silhouette);

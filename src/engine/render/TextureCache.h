@@ -47,6 +47,9 @@ public:
     // The art rasterised to width x height pixels; nullptr when it cannot
     // be loaded (logged once per art).
     const Entry* Get(TextureId id, int width, int height, bool silhouette = false);
+    // Whether the picture at this size is ready (or known to be unloadable).
+    bool Has(TextureId id, int width, int height) const;
+
     // Makes textures for many pictures at once, rasterising SVG on several
     // threads (the textures themselves are made on the calling thread, as SDL
     // requires). For start-up, where one large background would otherwise
