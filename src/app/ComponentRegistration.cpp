@@ -4,6 +4,8 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/skeleton/SkeletonComponents.h"
 #include "engine/render/particles/ParticleComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "game/character/RegisterCharacterComponents.h"
 #include "game/level/RegisterLevelComponents.h"
 #include "game/session/RegisterSessionComponents.h"
@@ -16,6 +18,8 @@ void RegisterAllComponents() {
     engine::RegisterAnimComponents();
     engine::RegisterSkeletonComponents();
     engine::RegisterParticleComponents();
+    engine::ui::RegisterUiComponents();
+    engine::ui::RegisterUiComponents();
 
     game::RegisterSessionComponents();
     game::RegisterLevelComponents();
