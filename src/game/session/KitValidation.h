@@ -37,7 +37,7 @@ public:
         int platformLayer = 2;    // the layer of platform colliders
         float maxStepUp = 1.5f;   // highest rise to the next column (the probe starts 2 above)
         float entryBand = 0.75f;  // a kit's first and last columns stay this close to the pivots' height
-        float lowestTop = -1.5f;  // platform tops stay in the camera's band ...
+        float lowestTop = -1.0f;  // platform tops stay in the camera's band ...
         float highestTop = 2.0f;  // ... around the pivots' height
         std::vector<std::string> soundItems;  // known audio items (empty: not checked)
         std::filesystem::path assetRoot;      // for animator state machines (empty: not checked)
