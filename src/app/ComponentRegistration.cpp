@@ -5,7 +5,6 @@
 #include "engine/anim/skeleton/SkeletonComponents.h"
 #include "engine/render/particles/ParticleComponents.h"
 #include "engine/ui/UiComponents.h"
-#include "engine/ui/UiComponents.h"
 #include "game/character/RegisterCharacterComponents.h"
 #include "game/level/RegisterLevelComponents.h"
 #include "game/session/RegisterSessionComponents.h"
@@ -18,7 +17,6 @@ void RegisterAllComponents() {
     engine::RegisterAnimComponents();
     engine::RegisterSkeletonComponents();
     engine::RegisterParticleComponents();
-    engine::ui::RegisterUiComponents();
     engine::ui::RegisterUiComponents();
 
     game::RegisterSessionComponents();
