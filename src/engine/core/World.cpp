@@ -213,8 +213,8 @@ void World::FlushDestroyed() {
             auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
             if (it != list.end()) {
                 // Remove from the frame lists before the memory goes.
-                std::replace(m_frameComponents.begin(), m_frameComponents.end(), c,
-                             static_cast<Component*>(nullptr));
+                for (auto& phase : m_phaseLists)
+                    std::replace(phase.begin(), phase.end(), c, static_cast<Component*>(nullptr));
                 std::erase(m_newComponents, c);
                 std::erase(m_awaitingStart, c);
                 list.erase(it);
@@ -246,14 +246,16 @@ void World::FlushDestroyed() {
                 for (auto& c : go.m_components) dying.insert(c.get());
             });
             auto isDying = [&](Component* c) { return c && dying.count(c) > 0; };
-            std::replace_if(m_frameComponents.begin(), m_frameComponents.end(), isDying, nullptr);
+            for (auto& phase : m_phaseLists) std::replace_if(phase.begin(), phase.end(), isDying, nullptr);
             std::erase_if(m_newComponents, isDying);
             std::erase_if(m_awaitingStart, isDying);
             FreeTree(*root);
             freedAny = true;
         }
     }
-    if (freedAny) std::erase(m_frameComponents, nullptr);
+    if (freedAny) {
+        for (auto& phase : m_phaseLists) std::erase(phase, nullptr);
+    }
     std::erase_if(m_routines, [](const auto& r) {
         if (r->dead && r->handle) r->handle.destroy();
         return r->dead;
@@ -306,7 +308,7 @@ void World::OnComponentAttached(Component& component) {
 void World::MergeNewComponents() {
     for (Component* c : m_newComponents) {
         c->m_inFrameLists = true;
-        m_frameComponents.push_back(c);
+        for (auto& phase : m_phaseLists) phase.push_back(c);
         m_awaitingStart.push_back(c);
     }
     m_newComponents.clear();
@@ -361,33 +363,50 @@ void World::RunStarts() {
 }
 
 namespace {
-inline bool Runs(const Component* c) {
-    return c && !c->IsDestroyPending();
+
+// One dispatch pass over a phase list. A component that turns out not to
+// override the call (its skip flag is set) leaves the list for good, so
+// components without per-frame work cost nothing after their first frame.
+template <typename Call, typename Skips>
+void RunPhase(std::vector<Component*>& list, Call call, Skips skips) {
+    bool dropped = false;
+    const size_t n = list.size();  // components merged later wait for the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        if (skips(*c)) {
+            list[i] = nullptr;
+            dropped = true;
+            continue;
+        }
+        if (c->IsDestroyPending() || !World::RunsPerFrame(*c)) continue;
+        call(*c);
+        if (skips(*c)) {
+            list[i] = nullptr;
+            dropped = true;
+        }
+    }
+    if (dropped) std::erase(list, nullptr);
 }
+
 }  // namespace
 
 void World::RunFixedUpdates() {
-    const size_t n = m_frameComponents.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_frameComponents[i];
-        if (Runs(c) && c->m_enabledCalled && c->m_started && !c->m_skipFixedUpdate) c->FixedUpdate();
-    }
+    RunPhase(
+        m_phaseLists[kFixedPhase], [](Component& c) { c.FixedUpdate(); },
+        [](const Component& c) { return c.m_skipFixedUpdate; });
 }
 
 void World::RunUpdates() {
-    const size_t n = m_frameComponents.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_frameComponents[i];
-        if (Runs(c) && c->m_enabledCalled && c->m_started && !c->m_skipUpdate) c->Update();
-    }
+    RunPhase(
+        m_phaseLists[kUpdatePhase], [](Component& c) { c.Update(); },
+        [](const Component& c) { return c.m_skipUpdate; });
 }
 
 void World::RunLateUpdates() {
-    const size_t n = m_frameComponents.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_frameComponents[i];
-        if (Runs(c) && c->m_enabledCalled && c->m_started && !c->m_skipLateUpdate) c->LateUpdate();
-    }
+    RunPhase(
+        m_phaseLists[kLatePhase], [](Component& c) { c.LateUpdate(); },
+        [](const Component& c) { return c.m_skipLateUpdate; });
 }
 
 // --- routines ----------------------------------------------------------------

@@ -99,6 +99,8 @@ public:
     // Hooks for the engine's own parts: called when a component joins or
     // leaves its object (cloning, templates).
     void OnComponentAttached(Component& component);
+    // Started, enabled and active in the hierarchy: it gets per-frame calls.
+    static bool RunsPerFrame(const Component& c) { return c.m_enabledCalled && c.m_started; }
 
 private:
     friend class GameObject;
@@ -131,10 +133,13 @@ private:
     std::vector<Component*> m_pendingComponentDestroy;
     std::vector<TimedDestroy> m_timedDestroy;
 
-    // Per-frame lists; entries of freed components are nulled and compacted
-    // at the end of the frame. New components wait in m_newComponents until
-    // the next frame starts.
-    std::vector<Component*> m_frameComponents;
+    // Per-phase dispatch lists (fixed step, update, late update) in the order
+    // components were added. A component that does not override a phase's
+    // call leaves that list after its first pass; freed components are
+    // nulled and compacted at the end of the frame. New components wait in
+    // m_newComponents until the next frame starts.
+    static constexpr int kFixedPhase = 0, kUpdatePhase = 1, kLatePhase = 2;
+    std::vector<Component*> m_phaseLists[3];
     std::vector<Component*> m_newComponents;
     std::vector<Component*> m_awaitingStart;
 
