@@ -105,8 +105,10 @@ public:
     size_t rendererCount() const;
 
     // Items drawn this frame only, in addition to the renderers: world items
-    // through every camera that sees them, screen items over everything.
-    // Cleared after each render (and each capture).
+    // through every camera that sees them, screen items over the cameras
+    // (under the overlay painters). Dropped at the end of the frame, so submit
+    // them each frame before the render (a Renderer is the better home for
+    // anything that lasts).
     void Submit(const DrawItem& item);
 
     // Painters drawn over every camera and the submitted screen items, before
