@@ -81,8 +81,15 @@ engine::GameObject& CharacterFixture::PlatformObject(engine::Vec2 top, const cha
     return go;
 }
 
+engine::GameObject& CharacterFixture::FromTemplate(const char* path, engine::Vec2 top) {
+    auto* assets = world().GetService<engine::Assets>();
+    auto templ = assets->LoadTemplate(path);
+    EXPECT_NE(templ, nullptr) << path;
+    return *assets->Instantiate(*templ, engine::Vec3{top.x, top.y, 0});
+}
+
 engine::GameObject& CharacterFixture::AddPlatform(engine::Vec2 top) {
-    return PlatformObject(top, "platform_static");
+    return FromTemplate("Kits/Platforms/Home/Static", top);
 }
 
 game::PlatformMovement& CharacterFixture::AddMovingPlatform(engine::Vec2 top,
@@ -102,12 +109,13 @@ game::PlatformMovement& CharacterFixture::AddMovingPlatform(engine::Vec2 top,
 
 game::PlatformVanisher& CharacterFixture::AddVanishingPlatform(engine::Vec2 top, game::VanishType type,
                                                                float timeToVanish) {
-    engine::GameObject& go = PlatformObject(top, "platform_crumble");
-    auto& vanisher = go.AddComponent<game::PlatformVanisher>();
-    vanisher.vanishType = type;
-    vanisher.timeToVanish = timeToVanish;
-    vanisher.vanishingFX = services::FXTypes::None;
-    return vanisher;
+    engine::GameObject& go = FromTemplate(
+        type == game::VanishType::Exploding ? "Kits/Platforms/Home/Explode" : "Kits/Platforms/Home/Crumble",
+        top);
+    auto* vanisher = go.GetComponent<game::PlatformVanisher>();
+    vanisher->vanishType = type;
+    vanisher->timeToVanish = timeToVanish;
+    return *vanisher;
 }
 
 void CharacterFixture::Steps(int count) {

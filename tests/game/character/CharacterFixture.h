@@ -3,11 +3,11 @@
 // row of columns, for driving the character through its hops, falls and
 // deaths step by step.
 //
-// Platforms are built here the way the level kits build them: a 0.9 x 0.22
-// collider with its top at the pivot, tagged "Platform" on the Platform
-// layer, with the platform art so the moving and vanishing ones see
-// themselves on screen. Columns are 1 unit apart; the round's play height
-// is y = 50.
+// Static, crumbling and exploding platforms come from the level's platform
+// templates; moving ones are built here the way the kits build them (a
+// 0.9 x 0.22 collider with its top at the pivot, tagged "Platform" on the
+// Platform layer, with the platform art so they see themselves on screen).
+// Columns are 1 unit apart; the round's play height is y = 50.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,12 +46,16 @@ public:
 
     // The character from its template at `feet`, bound at the next step.
     game::Character& SpawnCharacter(engine::Vec3 feet);
+    // The real platform templates (Kits/Platforms/Home), walking surface at `top`.
+    engine::GameObject& FromTemplate(const char* path, engine::Vec2 top);
     // A static platform whose walking surface is at `top`.
     engine::GameObject& AddPlatform(engine::Vec2 top);
     // A platform sliding `distance` units from `top` (up or right) and back,
     // `speed` loops per second along a straight line.
     game::PlatformMovement& AddMovingPlatform(engine::Vec2 top, game::PlatformDirection direction,
                                               float distance, float speed);
+    // A crumbling or exploding platform (the real templates, with their
+    // countdown set to `timeToVanish`).
     game::PlatformVanisher& AddVanishingPlatform(engine::Vec2 top, game::VanishType type, float timeToVanish);
 
     // Frames of exactly one fixed step each (0.02 s).

@@ -2,8 +2,6 @@
 // the longer probe, and the end at the first safe landing after its time.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "CharacterFixture.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -92,28 +90,29 @@ TEST_F(GiantModeTest, AGiantHopUpOrDownFliesTheNormalArc) {
     EXPECT_EQ(c.distance, 1);
 }
 
-TEST_F(GiantModeTest, AGiantProbesUpToFiveColumnsAhead) {
-    struct Case {
-        float platformAt;
-        float expectedX;
-        bool falls;
-    };
-    for (const Case k : {Case{4, 4, false}, Case{5, 5, false}, Case{6, 5, true}}) {
-        SCOPED_TRACE(k.platformAt);
-        AddPlatform({0, kPlayHeight});
-        AddPlatform({k.platformAt, kPlayHeight});
-        Character& c = SpawnCharacter({0, kPlayHeight, 0});
-        Steps(10);
-        c.isHuge = true;  // only the probe: no giant hop started here
-        const Vec3 target = c.GetNextHopPosition();
-        EXPECT_NEAR(target.x, k.expectedX, 1e-4f);
-        EXPECT_EQ(c.isFalling, k.falls);
-        world().Destroy(c.gameObject());
-        for (engine::GameObject* root : world().roots())
-            if (root->name() == "Platform") world().Destroy(*root);
-        Steps(1);
-    }
+struct ProbeCase {
+    float platformAt;
+    float expectedX;
+    bool falls;
+};
+class GiantProbeTest : public GiantModeTest, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(GiantProbeTest, AGiantProbesUpToFiveColumnsAhead) {
+    const ProbeCase k = GetParam();
+    AddPlatform({0, kPlayHeight});
+    AddPlatform({k.platformAt, kPlayHeight});
+    Character& c = SpawnCharacter({0, kPlayHeight, 0});
+    Steps(10);
+    c.isHuge = true;  // only the probe: no giant hop started here
+    const Vec3 target = c.GetNextHopPosition();
+    EXPECT_NEAR(target.x, k.expectedX, 1e-4f);
+    EXPECT_EQ(c.isFalling, k.falls);
 }
+
+INSTANTIATE_TEST_SUITE_P(Columns, GiantProbeTest,
+                         ::testing::Values(ProbeCase{4, 4, false}, ProbeCase{5, 5, false},
+                                           // five empty columns: into the fifth, and down
+                                           ProbeCase{6, 5, true}));
 
 TEST_F(GiantModeTest, GiantModeEndsAtTheFirstSafeLandingAfterItsTime) {
     Character& c = OnARow(80);
@@ -157,54 +156,46 @@ TEST_F(GiantModeTest, TigerTankedMakesGiantModeLastHalfAsLongAgain) {
     EXPECT_GE(world().time().time(), start + 7.5f);
 }
 
-TEST_F(GiantModeTest, AfterItsTimeAGiantHopsOnPastUnsafeLandings) {
-    struct Case {
-        const char* name;
-        std::function<void(GiantModeTest&)> column1;
-    };
-    const Case cases[] = {
-        {"obstacle",
-         [](GiantModeTest& t) {
-             t.AddPlatform({1, kPlayHeight});
-             engine::GameObject& spikes = t.world().CreateGameObject("Spikes");
-             spikes.SetTag("Obstacle");
-             spikes.SetLayer(kObstacleLayer);
-             spikes.transform().SetPosition({1, kPlayHeight + 0.2f, 0});
-             auto& box = spikes.AddComponent<engine::BoxCollider2D>();
-             box.isTrigger = true;
-             box.size = {0.4f, 0.4f};
-             spikes.AddComponent<game::Obstacle>();
-         }},
-        {"moving",
-         [](GiantModeTest& t) {
-             t.AddMovingPlatform({1, kPlayHeight}, game::PlatformDirection::LeftRight, 0.5f, 0);
-         }},
-        {"crumbling",
-         [](GiantModeTest& t) {
-             t.AddVanishingPlatform({1, kPlayHeight}, game::VanishType::Crumbles, 5);
-         }},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        AddPlatform({0, kPlayHeight});
-        k.column1(*this);
-        AddPlatform({2, kPlayHeight});
-        Character& c = SpawnCharacter({0, kPlayHeight, 0});
-        Steps(10);
-        c.SetHuge(true, 5);
-        c.endHugeTime = 0;  // its time is up already
-        int steps = 0;
-        while (c.isHuge && steps++ < 100) Steps(1);
-        EXPECT_FALSE(c.isHuge);
-        EXPECT_EQ(c.distance, 2) << "ended on column 2, not 1";
-        EXPECT_NEAR(c.transform().position().x, 2, 1e-4f);
-        EXPECT_FALSE(c.isDead) << "a giant takes no damage";
-        world().Destroy(c.gameObject());
-        for (engine::GameObject* root : world().roots())
-            if (root->name() == "Platform" || root->name() == "Spikes") world().Destroy(*root);
-        Steps(1);
+enum class Unsafe { Obstacle, Moving, Crumbling };
+class GiantUnsafeLandingTest : public GiantModeTest, public ::testing::WithParamInterface<Unsafe> {};
+
+TEST_P(GiantUnsafeLandingTest, AfterItsTimeAGiantHopsOnPastUnsafeLandings) {
+    AddPlatform({0, kPlayHeight});
+    switch (GetParam()) {
+        case Unsafe::Obstacle: {
+            AddPlatform({1, kPlayHeight});
+            engine::GameObject& spikes = world().CreateGameObject("Spikes");
+            spikes.SetTag("Obstacle");
+            spikes.SetLayer(kObstacleLayer);
+            spikes.transform().SetPosition({1, kPlayHeight + 0.2f, 0});
+            auto& box = spikes.AddComponent<engine::BoxCollider2D>();
+            box.isTrigger = true;
+            box.size = {0.4f, 0.4f};
+            spikes.AddComponent<game::Obstacle>();
+            break;
+        }
+        case Unsafe::Moving:
+            AddMovingPlatform({1, kPlayHeight}, game::PlatformDirection::LeftRight, 0.5f, 0);
+            break;
+        case Unsafe::Crumbling:
+            AddVanishingPlatform({1, kPlayHeight}, game::VanishType::Crumbles, 5);
+            break;
     }
+    AddPlatform({2, kPlayHeight});
+    Character& c = SpawnCharacter({0, kPlayHeight, 0});
+    Steps(10);
+    c.SetHuge(true, 5);
+    c.endHugeTime = 0;  // its time is up already
+    int steps = 0;
+    while (c.isHuge && steps++ < 100) Steps(1);
+    EXPECT_FALSE(c.isHuge);
+    EXPECT_EQ(c.distance, 2) << "ended on column 2, not 1";
+    EXPECT_NEAR(c.transform().position().x, 2, 1e-4f);
+    EXPECT_FALSE(c.isDead) << "a giant takes no damage";
 }
+
+INSTANTIATE_TEST_SUITE_P(Landings, GiantUnsafeLandingTest,
+                         ::testing::Values(Unsafe::Obstacle, Unsafe::Moving, Unsafe::Crumbling));
 
 }  // namespace
 }  // namespace charactertest
