@@ -51,6 +51,7 @@ void PlatformVanisher::FindParts() {
     if (!collider) collider = gameObject().GetComponent<engine::Collider2D>();
     if (!renderer) renderer = gameObject().GetComponent<engine::SpriteRenderer>();
     if (!anim) anim = gameObject().GetComponent<engine::Animator>();
+    if (!m_element) m_element = gameObject().GetComponent<PlatformElement>();
 }
 
 void PlatformVanisher::Awake() {
@@ -71,6 +72,7 @@ void PlatformVanisher::RemapReferences(const engine::CloneMap& map) {
     map.Remap(collider);
     map.Remap(renderer);
     map.Remap(anim);
+    map.Remap(m_element);
 }
 
 bool PlatformVanisher::PictureOnScreen() const {
@@ -106,6 +108,9 @@ void PlatformVanisher::Update() {
 }
 
 void PlatformVanisher::UpdateBlinkPattern(double clock) {
+    // Blown away by an explosion: gone until the next continue, whatever
+    // the pattern says.
+    if (const PlatformElement* element = m_element.Get(); element != nullptr && element->isHidden) return;
     const int length = static_cast<int>(colliderActiveSequence.size());
     if (length == 0 || !(timePerSequence > 0)) return;  // the asset check reports such platforms
     const double steps = static_cast<double>(timeOffset) + clock / static_cast<double>(timePerSequence);

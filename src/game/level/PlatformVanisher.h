@@ -25,6 +25,8 @@ class SpriteRenderer;
 
 namespace game {
 
+class PlatformElement;
+
 enum class VanishType {
     Reappearing = 0,
     Crumbles = 1,
@@ -106,6 +108,7 @@ private:
     // World centre of the platform's collider (its transform when it has none).
     engine::Vec2 Centre() const;
 
+    engine::Handle<PlatformElement> m_element;
     // Whether this one is in `platforms`; a copy starts unlisted.
     struct ListedFlag {
         bool value = false;

@@ -73,6 +73,26 @@ TEST(PlatformBlink, CharacterStandingOnItFallsTheFrameItTurnsOff) {
     EXPECT_TRUE(character.isFalling);
 }
 
+TEST(PlatformBlink, ABlownAwayBlinkingPlatformStaysGoneUntilTheContinue) {
+    LevelTestWorld t;
+    engine::GameObject& go = t.Platform("Blink", {1, kTop}, "platform_blink");
+    t.Vanisher(go, [](PlatformVanisher& v) {
+        v.vanishType = VanishType::Reappearing;
+        v.colliderActiveSequence = {true, false};
+        v.timePerSequence = 0.25f;
+    });
+    t.Frames(2);
+    auto* element = go.GetComponent<game::PlatformElement>();
+    element->Hide();
+    t.backend.ClearCalls();
+    t.Seconds(1.0f);  // two whole pattern loops
+    EXPECT_FALSE(go.GetComponent<engine::BoxCollider2D>()->enabled());
+    EXPECT_EQ(t.PlayCount("SFX_Block_Vanish_Reappear"), 0);
+    element->Reset();
+    t.Seconds(1.0f);
+    EXPECT_GT(t.PlayCount("SFX_Block_Vanish_Reappear"), 0) << "blinking again after the continue";
+}
+
 // --- crumbling -----------------------------------------------------------------------
 
 TEST(PlatformCrumble, HopOntoItThenItDropsTheCharacter) {
