@@ -146,6 +146,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vec3 worldScale = lossyScale();
 
     DetachFromParent();
+    ++m_owner->world().m_hierarchyStamp;
     m_parent = newParent;
     if (newParent) {
         newParent->m_children.push_back(this);

@@ -43,6 +43,7 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
     m_objects.emplace(&ref, std::move(object));
+    ++m_hierarchyStamp;
     if (parent) {
         ref.m_transform.m_parent = parent;
         parent->m_children.push_back(&ref.m_transform);
@@ -167,6 +168,7 @@ void World::FreeTree(GameObject& object) {
     std::vector<GameObject*> tree;
     ForEachInTree(object, [&](GameObject& go) { tree.push_back(&go); });
     object.m_transform.DetachFromParent();
+    ++m_hierarchyStamp;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* go = *it;
         for (auto& service : m_services) service->OnObjectFreed(*this, *go);

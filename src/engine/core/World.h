@@ -4,6 +4,7 @@
 //
 // Several Worlds may exist side by side (tests do this); nothing here is
 // global.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,9 @@ public:
     GameObject* Find(std::string_view name) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     size_t objectCount() const { return m_objects.size(); }
+    // Grows whenever any parent/child link changes (creation under a parent,
+    // reparenting, freeing); caches of "what is above this object" compare it.
+    std::uint64_t hierarchyStamp() const { return m_hierarchyStamp; }
 
     // --- services ----------------------------------------------------------
     template <typename T, typename... Args>
@@ -123,6 +127,7 @@ private:
     void RootRemoved(GameObject& object);
     void FreeTree(GameObject& object);
 
+    std::uint64_t m_hierarchyStamp = 1;
     Time m_time;
     Random m_random;
     std::shared_ptr<Clock> m_clock;

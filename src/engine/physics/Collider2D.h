@@ -84,6 +84,9 @@ private:
         std::uint32_t id = 0;  // registration number: orders contacts and query results
         int index = -1;        // slot in the world's collider list
         std::uint64_t stamp = 0;
+        // World::hierarchyStamp when the body owner was last looked up: while
+        // it holds, the collider's place under bodies and groups is unchanged.
+        std::uint64_t hierarchyStamp = 0;
         int layer = -1;
         std::uint64_t matrixVersion = 0;
         bool trigger = false;

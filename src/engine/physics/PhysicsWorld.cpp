@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/World.h"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -739,12 +741,18 @@ void PhysicsWorld::SyncCollider(Collider2D& c, SyncMode mode) {
     if (t.changeStamp() != link.stamp) {
         link.stamp = t.changeStamp();
         NoteStamp(c);
-        Rigidbody2D* rb = FindRigidbody(c.gameObject());
-        const GameObject* owner = rb ? nullptr : GroupOwnerFor(c);
-        if (rb != link.rigidbody || owner != (link.group ? link.group->owner : nullptr)) {
-            Detach(c);  // reparented under or away from a body or its parent's group
-            Attach(c);
-            return;
+        // Looking up the body owner walks the ancestors' components; only
+        // redo it when some parent/child link in the world has changed.
+        const std::uint64_t hierarchy = c.world().hierarchyStamp();
+        if (link.hierarchyStamp != hierarchy) {
+            Rigidbody2D* rb = FindRigidbody(c.gameObject());
+            const GameObject* owner = rb ? nullptr : GroupOwnerFor(c);
+            if (rb != link.rigidbody || owner != (link.group ? link.group->owner : nullptr)) {
+                Detach(c);  // reparented under or away from a body or its parent's group
+                Attach(c);
+                return;
+            }
+            link.hierarchyStamp = hierarchy;
         }
         const Pose pose = PoseOf(t);
         if (!pose.valid) {
@@ -763,7 +771,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c, SyncMode mode) {
             const b2Transform& xf = link.body->GetTransform();
             if (FromB2(xf.p) != pose.position || xf.q.GetAngle() != pose.angle)
                 link.body->SetTransform(ToB2(pose.position), pose.angle);
-        } else if (link.group || &rb->gameObject() != &c.gameObject()) {
+        } else if (link.group || (link.rigidbody && &link.rigidbody->gameObject() != &c.gameObject())) {
             b2Transform own;
             own.Set(ToB2(pose.position), pose.angle);
             const b2Transform rel = b2MulT(link.body->GetTransform(), own);
