@@ -8,12 +8,20 @@
 #include "app/GameApp.h"
 #include "app/Hosts.h"
 #include "app/Options.h"
+#include "app/PlayLevel.h"
+#include "app/SimCommand.h"
 #include "engine/core/Log.h"
 
 namespace app {
 
 int RunFromCommandLine(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "sim") return RunSimCommand({args.begin() + 1, args.end()});
+    PlayLevelOption playLevel = TakePlayLevelOption(args);
+    if (!playLevel.error.empty()) {
+        std::fprintf(stderr, "hoprun: %s\nTry 'hoprun --help'.\n", playLevel.error.c_str());
+        return 2;
+    }
     ParseResult parsed = ParseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "hoprun: %s\nTry 'hoprun --help'.\n", parsed.error.c_str());
@@ -44,6 +52,10 @@ int RunFromCommandLine(int argc, char** argv) {
     }
     GameApp game(options, windowed);
     if (!game.Init()) return 1;
+    // Until the menus arrive the game opens straight into a round of the
+    // chosen level (home unless --play-level says otherwise).
+    int exitCode = 0;
+    if (!StartPlayLevel(game, playLevel.level.value_or(0), exitCode)) return exitCode;
     return windowed ? RunWindowed(game, options.frames, options.screenshot)
                     : RunHeadless(game, options.frames);
 }
