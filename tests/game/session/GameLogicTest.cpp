@@ -1,0 +1,233 @@
+// The session controller on the real game scene and the home level: loading,
+// the round's start, its frame-rate and touch policy, the choice after a
+// death, the continue and the end of the round.
+#include <gtest/gtest.h>
+
+#include "SessionFixture.h"
+#include "engine/core/Transform.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "game/character/Character.h"
+#include "game/session/GameLogic.h"
+#include "game/session/Global.h"
+#include "game/session/KitManager.h"
+#include "game/session/LevelCam.h"
+#include "game/session/LevelKit.h"
+
+namespace sessiontest {
+namespace {
+
+using game::Character;
+using game::GameLogic;
+using game::KitManager;
+
+class GameLogicTest : public SessionFixture {
+protected:
+    // A game whose player has the given tutorial progress, on the game scene.
+    void Begin(int tutorialStage) {
+        StartApp(7, tutorialStage);
+        LoadGameScene();
+        logic = GameLogic::instance.Get();
+    }
+    // Loads the current level and waits until its kit manager exists.
+    void LoadLevel() {
+        logic->BeginLoad();
+        FramesUntil([&] { return !logic->isLoading(); }, 600);
+        ASSERT_TRUE(KitManager::instance) << "the level did not load";
+    }
+    // A round running for a player past the tutorial.
+    Character& Round() {
+        LoadLevel();
+        logic->StartGame();
+        EXPECT_TRUE(Character::instance);
+        Frames(2);  // bound onto the start platform
+        return *Character::instance;
+    }
+
+    GameLogic* logic = nullptr;
+};
+
+TEST_F(GameLogicTest, StartUpIsMenuModeAndReadsTheTutorialProgress) {
+    Begin(5);
+    EXPECT_EQ(world().time().targetFrameRate(), 30);
+    EXPECT_FALSE(world().time().multiTouchEnabled());
+    EXPECT_EQ(game::Global::highestIngameFTUEAchieved, 5);
+    EXPECT_EQ(logic->levels, (std::vector<std::string>{"Home", "Beach", "Space", "Lair"}));
+    EXPECT_EQ(logic->KitManagerPath(), "KitManagers/Home");
+}
+
+TEST_F(GameLogicTest, ATutorialPlayerGoesFromLoadingStraightIntoARound) {
+    Begin(0);
+    logic->BeginLoad();
+    FramesUntil([] { return static_cast<bool>(Character::instance); }, 600);
+    ASSERT_TRUE(Character::instance);
+    EXPECT_EQ(logic->liveCharacter.Get(), Character::instance.Get());
+    EXPECT_EQ(world().time().targetFrameRate(), 60);
+    EXPECT_TRUE(world().time().multiTouchEnabled());
+}
+
+TEST_F(GameLogicTest, APlayerPastTheTutorialGetsTheLevelButNoRoundUntilTheScreensStartIt) {
+    Begin(4);
+    LoadLevel();
+    Frames(30);
+    EXPECT_FALSE(Character::instance);
+    EXPECT_EQ(world().time().targetFrameRate(), 30);
+}
+
+TEST_F(GameLogicTest, StartGamePlacesTheCharacterAtTheStartKitsSpawnPivotInTheSameFrame) {
+    Begin(4);
+    LoadLevel();
+    KitManager& kits = *KitManager::instance;
+    logic->StartGame();
+    // No frame has run since the call.
+    ASSERT_TRUE(Character::instance);
+    game::LevelKit* start = kits.liveKits.at(0).Get();
+    ASSERT_NE(start, nullptr);
+    const engine::Vec3 pivot = start->spawnPivot->transform().position();
+    EXPECT_EQ(kits.spawnPosition, pivot);
+    EXPECT_EQ(Character::instance->transform().position(), pivot);
+    for (int slot = 0; slot <= 8; ++slot) EXPECT_TRUE(kits.liveKits.at(slot)) << "slot " << slot;
+    EXPECT_EQ(world().time().targetFrameRate(), 60);
+    EXPECT_TRUE(world().time().multiTouchEnabled());
+    // The first physics step binds the character and puts the camera at its
+    // offset (a 1/60 s frame may run none, so two frames).
+    Frames(2);
+    game::LevelCam* cam = game::LevelCam::instance.Get();
+    EXPECT_NEAR(cam->transform().position().x,
+                Character::instance->transform().position().x + cam->baseOffset.x, 0.01f);
+    EXPECT_TRUE(cam->camera->enabled());
+    EXPECT_EQ(cam->BackgroundObject()->name(), "Background_Home");
+}
+
+TEST_F(GameLogicTest, EndGameReturnsToMenuModeAndLeavesNoRoundBehind) {
+    Begin(4);
+    Round();
+    logic->EndGame();
+    EXPECT_EQ(world().time().targetFrameRate(), 30);
+    EXPECT_FALSE(world().time().multiTouchEnabled());
+    Frames(1);
+    EXPECT_FALSE(Character::instance);
+    EXPECT_FALSE(logic->liveCharacter);
+    ASSERT_TRUE(KitManager::instance);  // the kit manager stays until the next load
+    for (const auto& kit : KitManager::instance->liveKits) EXPECT_FALSE(kit);
+}
+
+TEST_F(GameLogicTest, TheScreenAfterADeathDependsOnTheContinueAndTheCoins) {
+    struct Case {
+        bool continued;
+        int saved;
+        int collected;
+        ui::PanelID expected;
+    };
+    const Case cases[] = {
+        {false, 60, 40, ui::PanelID::Continue},  // exactly the continue price
+        {false, 60, 39, ui::PanelID::EOR},
+        {false, 0, 0, ui::PanelID::EOR},
+        {true, 5000, 500, ui::PanelID::EOR},  // the one continue is used
+    };
+    Begin(4);
+    Character& c = Round();
+    for (const Case& k : cases) {
+        game::Global::characterSave(world())->coins = k.saved;
+        c.coinsCollected = k.collected;
+        c.hasContinued = k.continued;
+        EXPECT_EQ(logic->ChooseEORScreen(), k.expected)
+            << "continued " << k.continued << ", " << k.saved << " saved + " << k.collected << " collected";
+    }
+}
+
+TEST_F(GameLogicTest, WithoutScreensADeathRestartsTheRoundAfterTheDeathDelay) {
+    Begin(4);
+    Character& first = Round();
+    engine::Handle<Character> old = &first;
+    first.distance = 12;
+    Frames(10);  // past the grace period after creation
+    first.Die();
+    EXPECT_TRUE(first.isDead);
+    Frames(static_cast<int>(first.deathTime * 60) + 5);
+    ASSERT_TRUE(Character::instance);
+    EXPECT_FALSE(old);  // the dead character is gone
+    EXPECT_FALSE(Character::instance->isDead);
+    EXPECT_EQ(Character::instance->distance, 0);
+    EXPECT_TRUE(world().time().multiTouchEnabled());
+    EXPECT_EQ(world().time().targetFrameRate(), 60);
+}
+
+TEST_F(GameLogicTest, ShowEORTurnsMultiTouchOffAndHandsTheChoiceToADriver) {
+    Begin(4);
+    Round();
+    ui::PanelID offered = ui::PanelID::HUD;
+    int calls = 0;
+    logic->onRoundOverWithoutScreens = [&](ui::PanelID p) {
+        offered = p;
+        ++calls;
+    };
+    logic->ShowEOR();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(offered, ui::PanelID::EOR);
+    EXPECT_FALSE(world().time().multiTouchEnabled());
+}
+
+TEST_F(GameLogicTest, AContinueRespawnsTheCharacterAtTheNearestSpawnPivotWithFullHearts) {
+    Begin(4);
+    Character& c = Round();
+    logic->onRoundOverWithoutScreens = [](ui::PanelID) {};
+    // Hop along the level for a while, then die where the character stands.
+    for (int i = 0; i < 12; ++i) {
+        input().PressKey(engine::KeyCode::Space);
+        FramesUntil([&] { return c.isHopping; }, 5);
+        FramesUntil([&] { return !c.isHopping; }, 60);
+        if (c.isFalling || c.isDead) break;
+    }
+    const int distance = c.distance;
+    const engine::Vec3 diedAt = c.transform().position();
+    c.currentHealth = 0;
+    c.Die();
+    Frames(5);
+    ASSERT_TRUE(c.isDead);
+    logic->ShowEOR();
+    EXPECT_FALSE(world().time().multiTouchEnabled());
+
+    c.hasContinued = true;  // the continue screen marks and pays before it calls
+    const engine::Vec3 expected = KitManager::instance->NearestSpawnPosition(diedAt);
+    logic->ContinueGame();
+    EXPECT_TRUE(world().time().multiTouchEnabled());
+    EXPECT_FALSE(c.isDead);
+    EXPECT_EQ(c.currentHealth, c.maxHealth);
+    EXPECT_FLOAT_EQ(c.transform().position().x, expected.x);
+    EXPECT_EQ(c.distance, distance);  // round counters survive a respawn
+    Frames(2);
+    EXPECT_FALSE(c.isFalling);
+    // The next death goes to the end of the round.
+    EXPECT_EQ(logic->ChooseEORScreen(), ui::PanelID::EOR);
+}
+
+TEST_F(GameLogicTest, LoadingALevelReplacesTheOneLoadedBefore) {
+    Begin(4);
+    LoadLevel();
+    engine::Handle<KitManager> home = KitManager::instance;
+    engine::Handle<engine::GameObject> homeObject = &home->gameObject();
+    logic->currentLevelIndex = 1;
+    logic->BeginLoad();
+    // The old one goes before the new template is asked for.
+    EXPECT_FALSE(KitManager::instance);
+    EXPECT_TRUE(homeObject->IsDestroyPending());
+    FramesUntil([&] { return !logic->isLoading(); }, 600);
+    ASSERT_TRUE(KitManager::instance);
+    EXPECT_NE(KitManager::instance.Get(), home.Get());
+    EXPECT_FALSE(homeObject);
+    EXPECT_EQ(KitManager::instance->gameObject().name(), "KitManager_Beach");
+}
+
+TEST_F(GameLogicTest, ALevelOutsideTheTableIsRefusedWithoutLoadingAnything) {
+    Begin(4);
+    logic->currentLevelIndex = 4;
+    logic->BeginLoad();
+    Frames(5);
+    EXPECT_FALSE(logic->isLoading());
+    EXPECT_FALSE(KitManager::instance);
+    logic->StartGame();  // no level: refused, no character
+    EXPECT_FALSE(Character::instance);
+}
+
+}  // namespace
+}  // namespace sessiontest
