@@ -63,6 +63,10 @@ std::int64_t RunAndKillWriter(const std::filesystem::path& path, std::chrono::mi
         last = values[n / static_cast<ssize_t>(sizeof(std::int64_t)) - 1];
         return true;
     };
+    // The kill moment counts from the writer's first report, not from the
+    // fork: on a loaded machine opening the store can take longer than runFor.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (last == 0 && std::chrono::steady_clock::now() < giveUp) readSome(5);
     const auto deadline = std::chrono::steady_clock::now() + runFor;
     while (std::chrono::steady_clock::now() < deadline) readSome(5);
     kill(child, SIGKILL);
