@@ -107,6 +107,12 @@ std::shared_ptr<const engine::Template> KitManager::Draw(const KitList& list, co
     return nullptr;
 }
 
+bool KitManager::CanDraw(const KitList& list) {
+    for (const auto& ref : list)
+        if (Resolve(ref)) return true;
+    return false;
+}
+
 LevelKit* KitManager::CreateKit(const std::shared_ptr<const engine::Template>& kit, engine::Vec3 position) {
     engine::Assets* a = assets();
     if (!kit || a == nullptr) return nullptr;
@@ -310,6 +316,12 @@ engine::Routine KitManager::PortalWorldRoutine() {
 }
 
 void KitManager::SpawnPortalWorld(bool ignorePlayerPositioning) {
+    if (!inPortalWorld && !CanDraw(timeWarpKits)) {
+        // Entering would leave the character in an empty world with the
+        // level switched off: stay in the level instead.
+        engine::Log::Error("KitManager: no portal world kit can be made; the portal does nothing");
+        return;
+    }
     inPortalWorld = !inPortalWorld;
     if (auto* bg = background.Get(); bg != nullptr && !bg->IsDestroyPending()) world().Destroy(*bg);
     background = nullptr;

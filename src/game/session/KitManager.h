@@ -111,6 +111,8 @@ private:
     // random source); a broken entry gives way to the next loadable one.
     // Null when the list holds nothing loadable.
     std::shared_ptr<const engine::Template> Draw(const KitList& list, const char* listName);
+    // Whether `list` holds a template that loads (no random draw).
+    bool CanDraw(const KitList& list);
     LevelKit* CreateKit(const std::shared_ptr<const engine::Template>& kit, engine::Vec3 position);
     // Creates a background from `bg`, a child of the camera at local (0, 0, 0),
     // and hands its scroller to the level camera.

@@ -169,3 +169,17 @@ TEST(KitManagerClear, DestroysEveryKitAndEmptiesTheSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KitManagerPortal, WithoutAPortalWorldKitThePortalDoesNothing) {
+    ManagerWithKits m;
+    m.manager->liveKits[0] = &MakeKit(m.t, "Kit0", {0, 50, 0}, {8, 0, 0}, {1, 0.5f, 0});
+    engine::LogCapture log;
+    m.manager->SpawnPortalWorld(false);
+    EXPECT_FALSE(m.manager->inPortalWorld);
+    EXPECT_TRUE(m.manager->liveKits[0]->gameObject().activeSelf());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no portal world kit can be made"));
+}
+
+}  // namespace
