@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/SpriteLoader.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/ArtRaster.h"
 #include "engine/ui/TextImage.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine::ui {
 namespace {
+
+// Baked tints unused for this many paints are dropped.
+constexpr long kKeepBakedPaints = 300;
 
 SDL_Color Bytes(const Color& c) {
     return {c.R8(), c.G8(), c.B8(), c.A8()};
@@ -65,9 +70,12 @@ bool AxisAligned(const Quad& q) {
 bool CopyQuad(SDL_Renderer& r, SDL_Texture* texture, int tw, int th, const Quad& q, SDL_Color color) {
     const float left = q.bl.x, right = q.br.x, top = q.tl.y, bottom = q.bl.y;
     if (!texture) {
+        // Opaque fills need no blending (several times faster in software).
+        SDL_SetRenderDrawBlendMode(&r, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(&r, color.r, color.g, color.b, color.a);
         const SDL_FRect rect{left, top, right - left, bottom - top};
         SDL_RenderFillRectF(&r, &rect);
+        SDL_SetRenderDrawBlendMode(&r, SDL_BLENDMODE_BLEND);
         return true;
     }
     SDL_Rect src{static_cast<int>(std::lround(q.uvMin.x * static_cast<float>(tw))),
@@ -114,10 +122,12 @@ bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
 
 }  // namespace
 
-void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, const UiDrawList& list, int outputHeight) {
+void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, SpriteLoader* sprites,
+                      const UiDrawList& list, int outputHeight) {
     if (m_renderer != &renderer) {
         // Another renderer: the old one's textures are not ours to use.
         m_text.clear();
+        m_tints.Forget();
         m_renderer = &renderer;
     }
     ++m_frame;
@@ -132,6 +142,21 @@ void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, const UiDrawLis
 
     for (const UiDrawCommand& cmd : list.commands()) {
         if (cmd.vertexCount <= 0 || cmd.color.a <= 0) continue;
+        // Whatever lies wholly outside its mask (rows scrolled out of a
+        // list) or off screen costs nothing.
+        {
+            const UiVertex* cv = list.vertices().data() + cmd.firstVertex;
+            float x0 = cv[0].position.x, x1 = x0, y0 = cv[0].position.y, y1 = y0;
+            for (int i = 1; i < cmd.vertexCount; ++i) {
+                x0 = std::min(x0, cv[i].position.x);
+                x1 = std::max(x1, cv[i].position.x);
+                y0 = std::min(y0, cv[i].position.y);
+                y1 = std::max(y1, cv[i].position.y);
+            }
+            const engine::Rect bounds{x0, y0, x1 - x0, y1 - y0};
+            if (x1 < 0 || y1 < 0 || y0 > H) continue;
+            if (cmd.clipped && !bounds.Overlaps(cmd.clip)) continue;
+        }
         SDL_Rect clip{};
         if (cmd.clipped) {
             const int x0 = static_cast<int>(std::floor(cmd.clip.x));
@@ -180,8 +205,32 @@ void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, const UiDrawLis
         }
 
         if (hasQuad && AxisAligned(quad)) {
+            SDL_Color drawColor = color;
+            if (texture && (color.r & color.g & color.b & color.a) != 255) {
+                TintedTextures::Key key{0, static_cast<std::uint32_t>((tw & 0xFFFF) << 16 | (th & 0xFFFF)),
+                                        static_cast<std::uint32_t>(color.r) << 24 |
+                                            static_cast<std::uint32_t>(color.g) << 16 |
+                                            static_cast<std::uint32_t>(color.b) << 8 | color.a};
+                SDL_Texture* baked = nullptr;
+                if (cmd.source == UiDrawCommand::Source::Art && sprites) {
+                    key.picture = (std::uint64_t{1} << 62) | static_cast<std::uint32_t>(cmd.art);
+                    const ArtImage* image = sprites->Get(cmd.art);
+                    if (image)
+                        baked = m_tints.Get(
+                            renderer, key,
+                            [&] { return RasteriseArt(*image, cmd.rasterWidth, cmd.rasterHeight); }, true);
+                } else if (cmd.source == UiDrawCommand::Source::Text) {
+                    key.picture = (std::uint64_t{2} << 62) | cmd.text->id;
+                    baked = m_tints.Get(
+                        renderer, key, [&] { return cmd.text->surface; }, false);
+                }
+                if (baked) {
+                    texture = baked;
+                    drawColor = {255, 255, 255, 255};
+                }
+            }
             if (cmd.quad) {
-                if (setClip(nullptr) && CopyQuad(renderer, texture, tw, th, quad, color)) ++m_pieces;
+                if (setClip(nullptr) && CopyQuad(renderer, texture, tw, th, quad, drawColor)) ++m_pieces;
                 continue;
             }
             // Masked: bands of rows with the same spans, each copied under
@@ -200,7 +249,7 @@ void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, const UiDrawLis
                 for (const auto& [x0, x1] : bandSpans) {
                     const SDL_Rect band{x0, bandTop, x1 - x0, bandBottom - bandTop};
                     if (band.w > 0 && band.h > 0 && setClip(&band) &&
-                        CopyQuad(renderer, texture, tw, th, quad, color))
+                        CopyQuad(renderer, texture, tw, th, quad, drawColor))
                         ++m_pieces;
                 }
             };
@@ -239,6 +288,7 @@ void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, const UiDrawLis
         ++m_pieces;
     }
     SDL_RenderSetClipRect(&renderer, nullptr);
+    m_tints.EndPaint(kKeepBakedPaints);
 }
 
 }  // namespace engine::ui

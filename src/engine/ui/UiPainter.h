@@ -8,7 +8,8 @@
 // are scaled copies; rotated quads and radial fills go through
 // SDL_RenderGeometry.
 //
-// Text textures are kept per picture and dropped once unused for a while.
+// Tinted pictures that stay the same get their tint baked in (see
+// TintedTextures.h). Text textures are kept per picture and dropped once unused for a while.
 // They belong to the renderer: the painter never destroys them after that
 // renderer may be gone (SDL frees a renderer's textures with it).
 #include <cstddef>
@@ -18,9 +19,12 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 
+#include "engine/ui/TintedTextures.h"
+
 namespace engine {
+class SpriteLoader;
 class TextureCache;
-}
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -28,14 +32,19 @@ class UiDrawList;
 
 class UiPainter {
 public:
-    // `art` may be null (plain and text commands still draw).
-    void Paint(SDL_Renderer& renderer, TextureCache* art, const UiDrawList& list, int outputHeight);
+    // `art` and `sprites` may be null (plain and text commands still draw).
+    void Paint(SDL_Renderer& renderer, TextureCache* art, SpriteLoader* sprites, const UiDrawList& list,
+               int outputHeight);
     // Drops text textures not used in the last `keepFrames` paints.
     void Trim(long keepFrames);
     // Forgets every text texture (the renderer is going away with them).
-    void Forget() { m_text.clear(); }
+    void Forget() {
+        m_text.clear();
+        m_tints.Forget();
+    }
 
     size_t textTextures() const { return m_text.size(); }
+    size_t bakedTints() const { return m_tints.size(); }
     int lastPieces() const { return m_pieces; }
 
 private:
@@ -47,6 +56,7 @@ private:
 
     SDL_Renderer* m_renderer = nullptr;
     std::unordered_map<std::uint64_t, TextTexture> m_text;
+    TintedTextures m_tints;
     long m_frame = 0;
     int m_pieces = 0;
 };

@@ -33,6 +33,7 @@ bool Hittable(const UiNode& n) {
 UiSystem::UiSystem(World& world, UiSettings settings)
     : m_world(world), m_settings(std::move(settings)), m_fonts(m_settings.assetRoot), m_rasteriser(m_fonts) {
     m_pointers.dragThreshold = m_settings.dragThreshold;
+    ConnectRenderer();  // a render service added before us draws us from the first frame
 }
 
 UiSystem::~UiSystem() {
@@ -150,7 +151,7 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
 void UiSystem::Paint(SDL_Renderer& renderer) {
     BuildDrawList(m_drawList);
     const int height = m_render ? m_render->outputHeight() : static_cast<int>(screenSize().y);
-    m_painter.Paint(renderer, m_render ? m_render->textures() : nullptr, m_drawList, height);
+    m_painter.Paint(renderer, m_render ? m_render->textures() : nullptr, sprites(), m_drawList, height);
     static_assert(kTrimEveryPaints > 0);
     if (++m_paints % kTrimEveryPaints == 0) m_painter.Trim(kTextKeepPaints);
 }

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -111,6 +114,57 @@ TEST(SampleScreen, DrawsWithTheSoftwareRendererAtSeveralWindowSizes) {
         EXPECT_GE(play.y, 0);
         EXPECT_LE(play.y + play.height, static_cast<float>(h));
     }
+}
+
+struct Pixels {
+    SDL_Surface* s;
+    explicit Pixels(SDL_Renderer* r) : s(ScreenCapture::ReadPixels(r)) {}
+    ~Pixels() {
+        if (s) SDL_FreeSurface(s);
+    }
+    // Channels at a screen point (origin bottom-left).
+    SDL_Color At(Vec2 p) const {
+        const int x = static_cast<int>(p.x), y = s->h - 1 - static_cast<int>(p.y);
+        const Uint32 v = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+        SDL_Color c;
+        SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    }
+};
+
+// The first paint tints pictures while drawing; once the tints are steady
+// they are baked into the pictures. Both must look the same.
+TEST(SampleScreen, BakedTintsLookLikeModulatedOnes) {
+    SampleWorld s(true);
+    ASSERT_NE(s.root, nullptr);
+    if (s.render->headless()) GTEST_SKIP() << "no window could be opened here";
+    s.render->DrawScene();
+    Pixels first(s.render->sdlRenderer());
+    s.render->DrawScene();
+    s.render->DrawScene();
+    Pixels later(s.render->sdlRenderer());
+    ASSERT_TRUE(first.s && later.s);
+    int worst = 0;
+    for (int y = 0; y < first.s->h; ++y) {
+        for (int x = 0; x < first.s->w; ++x) {
+            const SDL_Color a = first.At({static_cast<float>(x), static_cast<float>(y)});
+            const SDL_Color b = later.At({static_cast<float>(x), static_cast<float>(y)});
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    }
+    EXPECT_LE(worst, 2);
+
+    // And the screen shows what it says: a green button, a yellow title word.
+    const SDL_Color button = later.At(s.CentreOf("Play Button") + Vec2{-120, 0});
+    EXPECT_GT(button.g, 150);
+    EXPECT_LT(button.r, 100);
+    const Rect title = RectTransform::Of(*s.Find("Title"))->ScreenBounds();
+    bool yellow = false;
+    for (float x = title.x; x < title.x + 300 && !yellow; x += 1) {
+        const SDL_Color c = later.At({x, title.Center().y});
+        yellow = c.r > 230 && c.g > 170 && c.b < 100;
+    }
+    EXPECT_TRUE(yellow);
 }
 
 }  // namespace
