@@ -48,18 +48,26 @@ void Read(const SaveJson& j, const char* key, std::string& out) {
         Warn(key);
 }
 
+// A JSON integer that fits a 32-bit int; large unsigned values are tested
+// before any conversion so they cannot wrap into a plausible number.
+std::optional<int> AsInt32(const SaveJson& v) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(INT32_MAX)) return static_cast<int>(u);
+        return std::nullopt;
+    }
+    if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i >= INT32_MIN && i <= INT32_MAX) return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
 void Read(const SaveJson& j, const char* key, int& out) {
     auto it = j.find(key);
     if (it == j.end()) return;
-    if (it->is_number_integer()) {
-        const auto v = it->get<std::int64_t>();
-        if (v >= INT32_MIN && v <= INT32_MAX)
-            out = static_cast<int>(v);
-        else
-            Warn(key);
-    } else {
-        Warn(key);
-    }
+    if (auto v = AsInt32(*it)) out = *v;
+    else Warn(key);
 }
 
 void Read(const SaveJson& j, const char* key, bool& out) {
@@ -103,8 +111,9 @@ void Read(const SaveJson& j, const char* key, std::vector<int>& out) {
     if (!it->is_array()) return Warn(key);
     std::vector<int> list;
     for (const auto& e : *it) {
-        if (!e.is_number_integer()) return Warn(key);
-        list.push_back(static_cast<int>(e.get<std::int64_t>()));
+        auto v = AsInt32(e);
+        if (!v) return Warn(key);
+        list.push_back(*v);
     }
     out = std::move(list);
 }

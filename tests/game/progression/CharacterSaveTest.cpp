@@ -53,6 +53,14 @@ TEST(CharacterSave, ReadingIgnoresUnknownKeysAndKeepsFreshValuesForMissingOnes) 
     EXPECT_EQ(s->levelsUnlocked, (std::vector<int>{0, 1}));
     EXPECT_TRUE(s->activeSkins.empty());
     EXPECT_EQ(s->equippedWeapon, "Melee_Stick");
+    // Numbers outside a 32-bit int keep the fresh value instead of wrapping.
+    auto wide = CharacterSave::FromJson(
+        R"({"coins":18446744073709551615,"gems":-2147483649,"bestScores":[9223372036854775808],"keys":7})");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->coins, 0);
+    EXPECT_EQ(wide->gems, 0);
+    EXPECT_TRUE(wide->bestScores.empty());
+    EXPECT_EQ(wide->keys, 7);
     for (const char* bad : {"", "{", "[1,2]", "\"text\"", "null"}) {
         EXPECT_FALSE(CharacterSave::FromJson(bad)) << bad;
     }
