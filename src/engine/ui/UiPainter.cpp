@@ -25,7 +25,9 @@ SDL_Color Bytes(const Color& c) {
 
 }  // namespace
 
-SDL_Texture* UiPainter::TextTextureFor(SDL_Renderer& renderer, const TextImage& image) {
+SDL_Texture* UiPainter::TextTextureFor(SDL_Renderer& renderer,
+                                       const std::shared_ptr<const TextImage>& picture) {
+    const TextImage& image = *picture;
     auto it = m_text.find(image.id);
     if (it != m_text.end()) {
         it->second.lastUsed = m_frame;
@@ -38,8 +40,19 @@ SDL_Texture* UiPainter::TextTextureFor(SDL_Renderer& renderer, const TextImage& 
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    m_text.emplace(image.id, TextTexture{t, m_frame});
+    m_text.emplace(image.id, TextTexture{t, m_frame, picture});
     return t;
+}
+
+void UiPainter::DropReplacedText() {
+    for (auto it = m_text.begin(); it != m_text.end();) {
+        if (it->second.image.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = m_text.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void UiPainter::Trim(long keepFrames) {
@@ -188,7 +201,7 @@ void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, SpriteLoader* s
             th = e->height;
         } else if (cmd.source == UiDrawCommand::Source::Text) {
             if (!cmd.text) continue;
-            texture = TextTextureFor(renderer, *cmd.text);
+            texture = TextTextureFor(renderer, cmd.text);
             if (!texture) continue;
             tw = cmd.text->width;
             th = cmd.text->height;
@@ -289,6 +302,7 @@ void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, SpriteLoader* s
     }
     SDL_RenderSetClipRect(&renderer, nullptr);
     m_tints.EndPaint(kKeepBakedPaints);
+    DropReplacedText();
 }
 
 }  // namespace engine::ui

@@ -14,6 +14,7 @@
 // renderer may be gone (SDL frees a renderer's textures with it).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 struct SDL_Renderer;
@@ -29,6 +30,7 @@ class TextureCache;
 namespace engine::ui {
 
 class UiDrawList;
+struct TextImage;
 
 class UiPainter {
 public:
@@ -51,8 +53,13 @@ private:
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         long lastUsed = 0;
+        // The picture it was made from; once no label holds it any more the
+        // texture goes too (a score that changes every frame makes a new
+        // picture every frame).
+        std::weak_ptr<const TextImage> image;
     };
-    SDL_Texture* TextTextureFor(SDL_Renderer& renderer, const struct TextImage& image);
+    void DropReplacedText();
+    SDL_Texture* TextTextureFor(SDL_Renderer& renderer, const std::shared_ptr<const TextImage>& image);
 
     SDL_Renderer* m_renderer = nullptr;
     std::unordered_map<std::uint64_t, TextTexture> m_text;

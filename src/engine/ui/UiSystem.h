@@ -13,6 +13,9 @@
 // layout, hit tests and events use the reference screen size unless
 // SetScreenSize says otherwise.
 //
+// Canvases register with the UiSystem when they are switched on: add the
+// service before building any UI.
+//
 // Sizes: screen pixels, origin bottom-left, the same space as touches.
 #include <filesystem>
 #include <memory>
@@ -94,6 +97,7 @@ public:
     // Lays out and draws onto `renderer`; what the overlay painter does.
     void Paint(SDL_Renderer& renderer);
     size_t lastDrawCommands() const { return m_drawList.size(); }
+    const UiPainter& painter() const { return m_painter; }
 
     // --- Service hooks --------------------------------------------------------------
     void OnFrameStart(World& world) override;
