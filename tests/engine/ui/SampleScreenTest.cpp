@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -114,6 +115,34 @@ TEST(SampleScreen, DrawsWithTheSoftwareRendererAtSeveralWindowSizes) {
         EXPECT_GE(play.y, 0);
         EXPECT_LE(play.y + play.height, static_cast<float>(h));
     }
+}
+
+// Halfway down the list the rows in view are the middle ones, and rows cut
+// by the viewport's edge are clipped (ui_sample_scrolled.png).
+TEST(SampleScreen, TheListScrollsAndClipsItsRows) {
+    SampleWorld s(true);
+    ASSERT_NE(s.root, nullptr);
+    if (s.render->headless()) GTEST_SKIP() << "no window could be opened here";
+    s.Frames(2);
+    ScrollRect* list = s.Find("List")->GetComponent<ScrollRect>();
+    ASSERT_NE(list, nullptr);
+    // The rows a finger finds going down the middle of the viewport.
+    const Rect view = RectTransform::Of(*s.Find("List/Viewport"))->ScreenBounds();
+    auto rowsInView = [&] {
+        std::set<std::string> rows;
+        for (float y = view.y; y < view.y + view.height; y += 8) {
+            GameObject* hit = s.ui->RaycastTop({view.Center().x, y});
+            if (hit && hit->name().starts_with("Item ")) rows.insert(hit->name());
+        }
+        return rows;
+    };
+    const std::set<std::string> atTop = rowsInView();
+    EXPECT_TRUE(atTop.count("Item 1") && atTop.count("Item 6") && !atTop.count("Item 9"));
+    list->SetNormalizedPosition({0, 0.5f});
+    s.Frames(2);
+    const std::set<std::string> halfway = rowsInView();
+    EXPECT_TRUE(halfway.count("Item 15") && !halfway.count("Item 1") && !halfway.count("Item 30"));
+    EXPECT_TRUE(s.render->CaptureToPng(std::filesystem::path(HOPRUN_BINARY_DIR) / "ui_sample_scrolled.png"));
 }
 
 struct Pixels {
