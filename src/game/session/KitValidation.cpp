@@ -53,13 +53,47 @@ struct Column {
     float highTop = 0;
     bool any = false;
     bool staticPlatform = false;
+    // Something to land on and leave at once: static, crumbling or exploding.
+    bool waitFree = false;
+    // Counts down once landed on.
+    bool crumbles = false;
+    bool explodes = false;
+    bool moving = false;  // a moving platform passes (the player may wait on it)
+    // Every blinking platform of the column (a column of only blinkers is
+    // timed by them).
+    std::vector<const PlatformVanisher*> blinkers;
+    int platforms = 0;
     void Add(float low, float high, bool isStatic) {
         lowTop = any ? std::min(lowTop, low) : low;
         highTop = any ? std::max(highTop, high) : high;
         any = true;
         staticPlatform = staticPlatform || isStatic;
+        ++platforms;
     }
+    bool OnlyBlinkers() const { return platforms > 0 && static_cast<int>(blinkers.size()) == platforms; }
 };
+
+// Whether a blinking platform is solid at game time `t`.
+bool SolidAt(const PlatformVanisher& v, double t) {
+    const int n = static_cast<int>(v.colliderActiveSequence.size());
+    if (n == 0 || !(v.timePerSequence > 0)) return false;
+    double wrapped = std::fmod(static_cast<double>(v.timeOffset) + t / v.timePerSequence, n);
+    if (wrapped < 0) wrapped += n;
+    return v.colliderActiveSequence[static_cast<size_t>(std::clamp(static_cast<int>(wrapped), 0, n - 1))];
+}
+
+// A player standing on `from` can hop at some moment it is solid and land on
+// `to` while it is solid, with `stay` seconds to hop on before it goes.
+bool CanCross(const PlatformVanisher& from, const PlatformVanisher& to, float hop, float stay) {
+    constexpr double kSpan = 30.0, kStep = 0.01;
+    for (double t = 0; t < kSpan; t += kStep) {
+        if (!SolidAt(from, t)) continue;
+        bool holds = true;
+        for (double u = t + hop; u <= t + hop + stay && holds; u += kStep) holds = SolidAt(to, u);
+        if (holds) return true;
+    }
+    return false;
+}
 
 class KitChecker {
 public:
@@ -145,16 +179,31 @@ private:
         if (vanisher != nullptr) CheckVanisher(*vanisher, label);
 
         const bool isStatic = movement == nullptr && vanisher == nullptr;
+        if (movement == nullptr && vanisher != nullptr) {
+            Column& column = m_columns[static_cast<int>(std::lround(p.x))];
+            if (vanisher->vanishType == VanishType::Reappearing) {
+                column.blinkers.push_back(vanisher);
+            } else {
+                column.waitFree = true;
+                column.crumbles = column.crumbles || vanisher->vanishType == VanishType::Crumbles;
+                column.explodes = column.explodes || vanisher->vanishType == VanishType::Exploding;
+            }
+        } else if (isStatic) {
+            m_columns[static_cast<int>(std::lround(p.x))].waitFree = true;
+        }
         if (movement != nullptr && movement->direction == PlatformDirection::LeftRight) {
             const float far = p.x + movement->distance;
             if (!IsWhole(p.x) || !IsWhole(far))
                 Problem("moving platform " + label + " must run between whole columns");
-            for (int c = static_cast<int>(std::lround(p.x)); c <= static_cast<int>(std::lround(far)); ++c)
+            for (int c = static_cast<int>(std::lround(p.x)); c <= static_cast<int>(std::lround(far)); ++c) {
                 AddTop(c, p.y, p.y, false, label);
+                m_columns[c].moving = true;
+            }
         } else {
             if (!IsWhole(p.x)) Problem("platform " + label + " is between columns (x " + Fmt(p.x) + ")");
             const float rise = movement != nullptr ? std::max(0.0f, movement->distance) : 0.0f;
             AddTop(static_cast<int>(std::lround(p.x)), p.y, p.y + rise, isStatic, label);
+            if (movement != nullptr) m_columns[static_cast<int>(std::lround(p.x))].moving = true;
         }
     }
 
@@ -270,6 +319,7 @@ private:
                 Problem(fmt::format("a platform lies in column {}, outside the kit's columns 0 to {}", c,
                                     m_endColumns - 1));
         }
+        CheckTiming();
         if (m_spawn) {
             const int c = static_cast<int>(std::lround(m_spawn->x));
             auto it = m_columns.find(c);
@@ -277,6 +327,45 @@ private:
                 Problem(fmt::format("the spawnPivot (column {}) must stand over a static platform", c));
             else if (m_spawn->y < it->second.lowTop - kEpsilon)
                 Problem("the spawnPivot is below the platform of its column");
+        }
+    }
+
+    // A player who cannot wait (on a platform that counts down or blinks)
+    // must find the next column ready to land on.
+    void CheckTiming() {
+        if (m_endColumns < 1) return;
+        if (m_columns[0].any && !m_columns[0].waitFree)
+            Problem(
+                "column 0 must be a static, crumbling or exploding platform: any kit may follow a kit whose "
+                "last platform cannot be waited on");
+        for (int c = 0; c + 1 < m_endColumns; ++c) {
+            const Column& here = m_columns[c];
+            const Column& next = m_columns[c + 1];
+            if (!here.any || !next.any) continue;
+            const bool canWaitHere = here.staticPlatform || here.moving;
+            const bool mustLeave = !canWaitHere && (here.crumbles || here.explodes || here.OnlyBlinkers());
+            if (mustLeave && !next.waitFree) {
+                if (here.OnlyBlinkers() && next.OnlyBlinkers()) {
+                    bool crossable = false;
+                    for (const PlatformVanisher* from : here.blinkers)
+                        for (const PlatformVanisher* to : next.blinkers)
+                            crossable =
+                                crossable || CanCross(*from, *to, m_rules.hopSeconds, m_rules.staySeconds);
+                    if (!crossable)
+                        Problem(
+                            fmt::format("the blinking platforms of columns {} and {} are never solid in turn "
+                                        "with {} s to hop on: a player cannot cross",
+                                        c, c + 1, Fmt(m_rules.staySeconds)));
+                } else {
+                    Problem(fmt::format("column {} cannot be waited on, but column {} must be waited for", c,
+                                        c + 1));
+                }
+            }
+            // A bomb also blows the next column away: the one after it must be ready too.
+            if (here.explodes && c + 2 < m_endColumns && m_columns[c + 2].any && !m_columns[c + 2].waitFree)
+                Problem(fmt::format(
+                    "column {} explodes and blows column {} away: column {} must be ready to land on", c,
+                    c + 1, c + 2));
         }
     }
 

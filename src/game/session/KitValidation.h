@@ -34,11 +34,13 @@ public:
 
     // Everything a kit check needs to know about the rest of the game.
     struct Rules {
-        int platformLayer = 2;    // the layer of platform colliders
-        float maxStepUp = 1.5f;   // highest rise to the next column (the probe starts 2 above)
-        float entryBand = 0.75f;  // a kit's first and last columns stay this close to the pivots' height
-        float lowestTop = -1.0f;  // platform tops stay in the camera's band ...
-        float highestTop = 2.0f;  // ... around the pivots' height
+        int platformLayer = 2;     // the layer of platform colliders
+        float maxStepUp = 1.5f;    // highest rise to the next column (the probe starts 2 above)
+        float entryBand = 0.75f;   // a kit's first and last columns stay this close to the pivots' height
+        float lowestTop = -1.0f;   // platform tops stay in the camera's band ...
+        float highestTop = 2.0f;   // ... around the pivots' height
+        float hopSeconds = 0.36f;  // a hop in flight: 17 fixed steps and the landing step
+        float staySeconds = 0.4f;  // how long a landing platform must stay solid to hop on from it
         std::vector<std::string> soundItems;  // known audio items (empty: not checked)
         std::filesystem::path assetRoot;      // for animator state machines (empty: not checked)
     };

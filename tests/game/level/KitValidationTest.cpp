@@ -8,6 +8,7 @@
 
 #include "LevelTestWorld.h"
 #include "app/ComponentRegistration.h"
+#include "engine/anim/Animator.h"
 #include "game/session/KitValidation.h"
 #include "game/session/LevelKit.h"
 
@@ -208,6 +209,79 @@ TEST(KitValidation, ALeftRightMoverCoversTheColumnsItCrosses) {
     m.distance = 2;
     m.standingPosition = &ferry;
     EXPECT_TRUE(k.Check().empty()) << Joined(k.Check());
+}
+
+// Makes column `c` of `k` a platform of the given kind (replacing the static one).
+game::PlatformVanisher& Vanishing(KitUnderTest& k, int c, game::VanishType type) {
+    auto& v = k.platforms[static_cast<size_t>(c)]->AddComponent<game::PlatformVanisher>();
+    v.vanishType = type;
+    return v;
+}
+game::PlatformVanisher& Blinking(KitUnderTest& k, int c, std::vector<bool> pattern, float offset) {
+    auto& v = Vanishing(k, c, game::VanishType::Reappearing);
+    v.colliderActiveSequence = std::move(pattern);
+    v.timePerSequence = 0.25f;
+    v.timeOffset = offset;
+    k.platforms[static_cast<size_t>(c)]->AddComponent<engine::Animator>().controllerPath =
+        "Anim/PlatformBlink";
+    return v;
+}
+void Moving(KitUnderTest& k, int c) {
+    auto& m = k.platforms[static_cast<size_t>(c)]->AddComponent<game::PlatformMovement>();
+    m.movementCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    m.standingPosition = k.platforms[static_cast<size_t>(c)];
+}
+
+TEST(KitValidation, APlayerWhoCannotWaitFindsTheNextColumnReady) {
+    const std::vector<bool> half = {true, true, true, true, false, false, false, false};
+    struct Case {
+        const char* what;
+        std::function<void(KitUnderTest&)> build;
+        const char* expected;  // nullptr: passes
+    };
+    const Case cases[] = {
+        {"crumble then static", [](KitUnderTest& k) { Vanishing(k, 1, game::VanishType::Crumbles); },
+         nullptr},
+        {"crumble then a lift to wait for",
+         [](KitUnderTest& k) {
+             Vanishing(k, 1, game::VanishType::Crumbles);
+             Moving(k, 2);
+         },
+         "column 1 cannot be waited on, but column 2 must be waited for"},
+        {"blinking platforms in turn",
+         [&](KitUnderTest& k) {
+             Blinking(k, 1, half, 0);
+             Blinking(k, 2, half, 6);  // solid half a second after the first
+         },
+         nullptr},
+        {"blinking platforms out of turn",
+         [&](KitUnderTest& k) {
+             Blinking(k, 1, half, 0);
+             Blinking(k, 2, half, 2);  // solid half a second before the first
+         },
+         "the blinking platforms of columns 1 and 2 are never solid in turn"},
+        {"a bomb, then a platform to wait for where the blast cannot reach",
+         [](KitUnderTest& k) {
+             Vanishing(k, 1, game::VanishType::Exploding);
+             Moving(k, 3);
+         },
+         "column 1 explodes and blows column 2 away: column 3 must be ready to land on"},
+        {"a kit starting on a blinking platform",
+         [&](KitUnderTest& k) {
+             Blinking(k, 0, half, 0);
+             k.kit->spawnPivot->transform().SetLocalPosition({1, 0.5f, 0});
+         },
+         "column 0 must be a static, crumbling or exploding platform"},
+    };
+    for (const Case& c : cases) {
+        KitUnderTest k;
+        c.build(k);
+        const auto problems = k.Check();
+        if (c.expected == nullptr)
+            EXPECT_TRUE(problems.empty()) << c.what << ":\n" << Joined(problems);
+        else
+            EXPECT_TRUE(AnyContains(problems, c.expected)) << c.what << ":\n" << Joined(problems);
+    }
 }
 
 TEST(KitValidation, MilestoneTables) {
