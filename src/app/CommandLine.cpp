@@ -11,6 +11,7 @@
 #include "app/PlayLevel.h"
 #include "app/SimCommand.h"
 #include "engine/core/Log.h"
+#include "engine/ui/SampleScreen.h"
 
 namespace app {
 
@@ -54,8 +55,12 @@ int RunFromCommandLine(int argc, char** argv) {
     if (!game.Init()) return 1;
     // Until the menus arrive the game opens straight into a round of the
     // chosen level (home unless --play-level says otherwise).
-    int exitCode = 0;
-    if (!StartPlayLevel(game, playLevel.level.value_or(0), exitCode)) return exitCode;
+    if (options.uiSample) {
+        if (!engine::ui::BuildSampleScreen(game.world())) return 1;
+    } else {
+        int exitCode = 0;
+        if (!StartPlayLevel(game, playLevel.level.value_or(0), exitCode)) return exitCode;
+    }
     return windowed ? RunWindowed(game, options.frames, options.screenshot)
                     : RunHeadless(game, options.frames);
 }

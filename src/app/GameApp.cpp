@@ -18,6 +18,7 @@
 #include "engine/render/particles/ParticleLibrary.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/StorageService.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -80,6 +81,9 @@ bool GameApp::Init() {
         engine::RenderService* r = m_render;
         sdl->SetEventListener([r](const SDL_Event& e) { r->HandleEvent(e); });
     }
+
+    // The UI canvas draws over the cameras and takes the pointer first.
+    m_world->AddService<engine::ui::UiSystem>(*m_world, engine::ui::UiSettings{m_assetDir});
 
     // Assets: a broken template or scene stops the start rather than letting
     // the game run half-built.

@@ -24,6 +24,7 @@ std::string UsageText() {
            "\n"
            "Options:\n"
            "  --play-level L      start a round of level L (0 home, 1 beach, 2 space, 3 lair)\n"
+           "  --ui-sample         show the UI sample screen (title, button, slider, scroll list)\n"
            "  --headless          run without a window or sound device\n"
            "  --frames N          run N frames, then exit\n"
            "  --seed S            seed the game's random source (replayable runs)\n"
@@ -55,6 +56,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.command = Options::Command::Version;
         } else if (a == "check-assets" && i == 0) {
             o.command = Options::Command::CheckAssets;
+        } else if (a == "--ui-sample") {
+            o.uiSample = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {

@@ -17,6 +17,7 @@ struct Options {
     std::string dataDir;     // empty: the default data folder
     std::string assetDir;    // empty: the built-in asset root
     std::string screenshot;  // write the last frame here, then exit
+    bool uiSample = false;   // show the UI sample screen instead of a round
 };
 
 struct ParseResult {

@@ -19,6 +19,7 @@ TEST(Options, ParsesAndRefuses) {
     EXPECT_EQ(ok.options.seed, 7u);
     EXPECT_EQ(ok.options.dataDir, "/tmp/x");
     EXPECT_EQ(ParseOptions({"check-assets"}).options.command, Options::Command::CheckAssets);
+    EXPECT_TRUE(ParseOptions({"--ui-sample"}).options.uiSample);
 
     struct Bad {
         std::vector<std::string> args;
@@ -55,6 +56,8 @@ TEST(GameBinary, ExitCodes) {
     EXPECT_EQ(RunGame("--help"), 0);
     EXPECT_EQ(RunGame("--no-such-option"), 2);
     EXPECT_EQ(RunGame("--headless --frames 5 --seed 3 --data-dir " + data.string()), 0);
+    EXPECT_EQ(RunGame("--headless --ui-sample --frames 3 --data-dir " + data.string()), 0);
+    EXPECT_EQ(RunGame("--play-level 12 --headless --frames 3 --data-dir " + data.string()), 2);
     EXPECT_TRUE(std::filesystem::exists(data / "save.db"));
     std::filesystem::remove_all(data);
 }
