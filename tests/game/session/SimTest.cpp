@@ -89,7 +89,7 @@ protected:
         options.seed = seed;
         options.level = level;
         options.rounds = rounds;
-        options.maxFrames = 7200;
+        options.maxFrames = 2400;  // 40 s of play: enough to differ, short enough to run often
         app::SimRunner runner(app(), options);
         std::string why;
         const auto result = runner.Prepare(why);
@@ -201,7 +201,8 @@ protected:
 };
 
 TEST_F(SimBinaryTest, TheSameSeedPrintsTheSameRoundsAndSummary) {
-    const std::vector<std::string> args = {"sim", "--level", "0", "--rounds", "4", "--seed", "2024"};
+    const std::vector<std::string> args = {"sim",  "--level",      "0",   "--rounds", "4", "--seed",
+                                           "2024", "--max-frames", "2400"};
     const Process a = RunGame(args);
     const Process b = RunGame(args);
     ASSERT_EQ(a.exitCode, 0) << a.err;
