@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderService.h"
+#include "game/session/GameLogic.h"
 
 namespace app {
 namespace {
@@ -23,6 +24,11 @@ void InstallStopSignals() {
     g_stopRequested.store(false);
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+}
+
+// The game's own end-of-session work (analytics) when a run ends normally.
+void ReportQuit() {
+    if (auto* logic = game::GameLogic::instance.Get()) logic->OnApplicationQuit();
 }
 
 bool EnvSet(const char* name) {
@@ -44,6 +50,7 @@ int RunHeadless(GameApp& app, std::optional<long> frames) {
     for (long f = 0; (!frames || f < *frames) && !g_stopRequested.load(); ++f) {
         world.Tick(1.0f / static_cast<float>(world.time().targetFrameRate()));
     }
+    ReportQuit();
     return 0;
 }
 
@@ -71,6 +78,7 @@ int RunWindowed(GameApp& app, std::optional<long> frames, const std::string& scr
         if (!render.CaptureToPng(screenshot, 1)) return 1;
         engine::Log::Infof("Screenshot written to {}", screenshot);
     }
+    ReportQuit();
     return 0;
 }
 
