@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -34,14 +35,16 @@ inline void QuietLogs() {
 // Why an input was refused, for HOPRUN_FUZZ_LOG=1 runs (checking that seed
 // inputs are accepted, reading a crash).
 inline void Refused(std::string_view why) {
-    if (Verbose()) std::fprintf(stderr, "refused: %.*s\n", static_cast<int>(why.size()), why.data());
+    if (Verbose()) std::fprintf(stderr, "refused: %s\n", std::string(why).c_str());
 }
 
 // A broken property: say which and abort, so libFuzzer keeps the input and
 // the replay test fails.
 [[noreturn]] inline void Fail(const char* what, std::string_view detail = {}) {
-    std::fprintf(stderr, "fuzz property broken: %s\n%.*s\n", what, static_cast<int>(detail.size()),
-                 detail.data());
+    // Through a std::string: an empty view's data() may be null, which %.*s
+    // must not be given.
+    const std::string text(detail);
+    std::fprintf(stderr, "fuzz property broken: %s\n%s\n", what, text.c_str());
     std::abort();
 }
 
