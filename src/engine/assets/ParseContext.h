@@ -20,6 +20,7 @@ namespace engine {
 using Json = nlohmann::ordered_json;
 
 class Template;
+struct ComponentSpec;
 
 // What a parse may ask of the asset root. Implemented by Assets.
 class AssetSource {
@@ -50,6 +51,13 @@ public:
     }
     size_t errorCount() const { return m_errors->size(); }
 
+    // The component whose fields are being read (template parsing only;
+    // null elsewhere). Custom field parsers add object references to it that
+    // the template then checks like any reference field, e.g. the targets of
+    // bound action lists.
+    ComponentSpec* currentComponent() const { return m_component; }
+    void SetCurrentComponent(ComponentSpec* component) { m_component = component; }
+
     // Steps into an object key or array index for as long as it lives.
     class Segment {
     public:
@@ -73,6 +81,7 @@ private:
     std::string m_file;
     std::vector<AssetError>* m_errors;
     AssetSource* m_source;
+    ComponentSpec* m_component = nullptr;
     std::string m_path;
 };
 

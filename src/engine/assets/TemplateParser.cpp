@@ -198,6 +198,7 @@ private:
             }
             ComponentSpec spec;
             spec.type = type;
+            m_ctx.SetCurrentComponent(&spec);
             for (const auto& [key, value] : c.items()) {
                 if (key == "type" || IsCommentKey(key)) continue;
                 Segment at(m_ctx, key);
@@ -213,6 +214,7 @@ private:
                 }
                 field->parse(value, m_ctx, spec);
             }
+            m_ctx.SetCurrentComponent(nullptr);
             m_objects[node].components.push_back(std::move(spec));
         }
     }

@@ -1,5 +1,7 @@
 #include "engine/ui/ActionList.h"
 
+#include "engine/assets/TemplateSpec.h"
+
 #include <cmath>
 #include <limits>
 
@@ -234,10 +236,20 @@ bool ActionList::Parse(const Json& value, ParseContext& ctx, ActionList& out, bo
         BoundAction a;
         a.file = ctx.file();
         a.jsonPath = ctx.path();
-        if (ParseEntry(value[i], ctx, a, allowDynamic))
-            out.m_entries.push_back(std::move(a));
-        else
+        if (!ParseEntry(value[i], ctx, a, allowDynamic)) {
             ok = false;
+            continue;
+        }
+        // In a template the target path is checked with the template's other
+        // references, so a dangling target is an asset error at load.
+        if (ComponentSpec* spec = ctx.currentComponent(); spec && !a.targetPath.empty()) {
+            RefSpec ref;
+            ref.targets.push_back(RefTarget{a.targetPath, a.jsonPath + "/target", RefTarget::kUnresolved});
+            ref.wanted = typeid(GameObject);
+            ref.apply = [](Component&, std::span<GameObject* const>) {};  // resolved again in Resolve()
+            spec->refs.push_back(std::move(ref));
+        }
+        out.m_entries.push_back(std::move(a));
     }
     return ok;
 }

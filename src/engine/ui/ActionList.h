@@ -9,13 +9,13 @@
 // (BindableMethods.h), or "GameObject" for SetActive(bool); argument: none, a
 // bool, a number or a string (an enumeration member's name for enum methods).
 //
-// Checking happens once, never at press time: the component type, the
-// method and the argument are checked when the template is read (reported
-// with the file and JSON path like every asset error); the target path is
-// resolved when the component owning the list wakes (Resolve, called from
-// its Awake), and a path that finds nothing is logged as an error with the
-// same file and JSON path. An entry that did not resolve is skipped at press
-// time with a warning.
+// Checking happens before press time: the component type, the method, the
+// argument and the target path (that it names an object of the template) are
+// checked when the template is read, reported with the file and JSON path
+// like every asset error. The target is bound when the component owning the
+// list wakes (Resolve, called from its Awake); a target object without the
+// named component is logged then as an error with the same file and JSON
+// path, and that entry is skipped at press time with a warning.
 //
 // In a FloatActionList (slider changes) an entry whose float method has no
 // argument receives the changed value.

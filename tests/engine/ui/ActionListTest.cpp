@@ -145,25 +145,29 @@ TEST(ActionList, BindingsThatCannotWorkAreRefusedAtLoadWithFileAndPath) {
     }
 }
 
-TEST(ActionList, ATargetPathThatFindsNothingIsReportedWhenTheScreenIsBuilt) {
+TEST(ActionList, ATargetPathThatFindsNothingIsRefusedAtLoad) {
+    Loaded l(R"([{"target": "../Target", "component": "UiTestRecorder", "method": "Ping"},
+                 {"target": "../Missing", "component": "UiTestRecorder", "method": "Ping"}])");
+    EXPECT_EQ(l.root, nullptr);
+    EXPECT_TRUE(l.HasError("/children/1/components/2/onClick/1/target", "no object at '../Missing'"))
+        << (l.errors.empty() ? std::string("no errors") : l.errors.front().ToString());
+}
+
+TEST(ActionList, ATargetWithoutTheComponentIsReportedWhenBuiltAndSkippedAtPress) {
     LogCapture log;
-    Loaded l(R"([{"target": "../Missing", "component": "UiTestRecorder", "method": "Ping"},
-                 {"target": "../Play", "component": "UiTestRecorder", "method": "Ping"},
+    Loaded l(R"([{"target": "../Play", "component": "UiTestRecorder", "method": "Ping"},
                  {"target": "../Target", "component": "UiTestRecorder", "method": "Ping"}])");
     ASSERT_NE(l.root, nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "UI/TestScreen.json: /children/1/components/2/onClick/0/target: no object at "
-                             "'../Missing' from 'Play'"));
     EXPECT_TRUE(
         log.Contains(LogLevel::Error,
-                     "UI/TestScreen.json: /children/1/components/2/onClick/1/target: '../Play' has no "
+                     "UI/TestScreen.json: /children/1/components/2/onClick/0/target: '../Play' has no "
                      "UiTestRecorder component"));
-    // At press time the broken entries are skipped out loud; the good one runs.
+    // At press time the broken entry is skipped out loud; the good one runs.
     log.Clear();
     l.w.Frames(1);
     l.w.Tap(l.w.Centre(l.button()->gameObject()));
     EXPECT_EQ(l.recorder()->calls, (std::vector<std::string>{"Ping"}));
-    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
 TEST(ActionList, ACopyOfAScreenCallsItsOwnObjects) {
