@@ -20,7 +20,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 // Zero-length frames allowed for loading the level before giving up.
-constexpr int kMaxLoadingFrames = 100000;
+// The loader thread runs on real time: wait for it by the clock, not by a
+// frame count that a loaded machine could exhaust.
+constexpr auto kMaxLoadingTime = std::chrono::seconds(30);
 
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -74,7 +76,8 @@ SimRunner::Setup SimRunner::Prepare(std::string& message) {
     logic->BeginLoad();
     // The loader thread decides how many frames this takes: zero-length
     // frames keep the game clock at 0 meanwhile.
-    for (int i = 0; i < kMaxLoadingFrames; ++i) {
+    const auto giveUp = Clock::now() + kMaxLoadingTime;
+    while (Clock::now() < giveUp) {
         const auto start = Clock::now();
         world.Tick(0);
         if (game::Character::instance) {

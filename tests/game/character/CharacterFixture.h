@@ -10,6 +10,7 @@
 // Columns are 1 unit apart; the round's play height is y = 50.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -68,6 +69,17 @@ public:
             Steps(1);
         }
         return limit;
+    }
+    // For waits on asynchronous loads, whose worker runs on real time: steps
+    // until `done` or until 30 s have passed.
+    template <typename Pred>
+    bool StepUntilLoaded(Pred done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            Steps(1);
+        }
+        return true;
     }
 
     engine::audio::AudioSystem& audio();

@@ -36,12 +36,10 @@ protected:
             lastOffer = offered;
         };
         logic->BeginLoad();
-        StepUntil(
-            [] {
-                KitManager* kits = KitManager::instance.Get();
-                return Character::instance && kits != nullptr && !kits->isBuilding();
-            },
-            600);
+        StepUntilLoaded([] {
+            KitManager* kits = KitManager::instance.Get();
+            return Character::instance && kits != nullptr && !kits->isBuilding();
+        });
         Steps(10);  // bound onto the start platform, past the grace period
         return Character::instance.Get();
     }

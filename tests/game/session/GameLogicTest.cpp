@@ -31,7 +31,7 @@ protected:
     // Loads the current level and waits until its kit manager exists.
     void LoadLevel() {
         logic->BeginLoad();
-        FramesUntil([&] { return !logic->isLoading(); }, 600);
+        FramesUntilLoaded([&] { return !logic->isLoading(); });
         ASSERT_TRUE(KitManager::instance) << "the level did not load";
     }
     // A round running for a player past the tutorial.
@@ -58,7 +58,7 @@ TEST_F(GameLogicTest, StartUpIsMenuModeAndReadsTheTutorialProgress) {
 TEST_F(GameLogicTest, ATutorialPlayerGoesFromLoadingStraightIntoARound) {
     Begin(0);
     logic->BeginLoad();
-    FramesUntil([] { return static_cast<bool>(Character::instance); }, 600);
+    FramesUntilLoaded([] { return static_cast<bool>(Character::instance); });
     ASSERT_TRUE(Character::instance);
     EXPECT_EQ(logic->liveCharacter.Get(), Character::instance.Get());
     EXPECT_EQ(world().time().targetFrameRate(), 60);
@@ -211,7 +211,7 @@ TEST_F(GameLogicTest, LoadingALevelReplacesTheOneLoadedBefore) {
     // The old one goes before the new template is asked for.
     EXPECT_FALSE(KitManager::instance);
     EXPECT_TRUE(homeObject->IsDestroyPending());
-    FramesUntil([&] { return !logic->isLoading(); }, 600);
+    FramesUntilLoaded([&] { return !logic->isLoading(); });
     ASSERT_TRUE(KitManager::instance);
     EXPECT_NE(KitManager::instance.Get(), home.Get());
     EXPECT_FALSE(homeObject);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -56,6 +57,18 @@ protected:
             Frames(1);
         }
         return limit;
+    }
+    // For waits on asynchronous loads: their worker thread runs on real time,
+    // so a frame count alone gives up too early on a loaded machine. Frames
+    // run until `done` or until 30 s have passed.
+    template <typename Pred>
+    bool FramesUntilLoaded(Pred done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            Frames(1);
+        }
+        return true;
     }
 
     // Hand-built rows: a static platform with its walking surface at `top`.
