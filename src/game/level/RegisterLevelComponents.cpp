@@ -16,6 +16,7 @@
 #include "game/session/BackgroundKit.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelKit.h"
+#include "services/FXMaster.h"
 
 namespace game {
 
@@ -81,6 +82,9 @@ void RegisterLevelComponents() {
     // Curves may already be readable when the animation module registered them.
     if (!engine::CustomFieldParsers::Has(typeid(engine::AnimationCurve)))
         engine::CustomFieldParsers::Register<engine::AnimationCurve>(ParseCurve);
+
+    services::RegisterFXPoolParser();
+    engine::ComponentRegistry::Register<services::FXMaster>().Field("pools", &services::FXMaster::pools);
 
     engine::ComponentRegistry::Register<PlatformElement>()
         .Field("renderer", &PlatformElement::renderer)
