@@ -63,6 +63,36 @@ bool ParseSoundEvent(const Json& value, ParseContext& ctx, PlatformMoveSoundEven
     return ok;
 }
 
+// {"rewardItem": "Coins", "count": 10, "rewardFX": "Coin", "iconSprite": "Art/Pickups/coin"}
+bool ParseReward(const Json& value, ParseContext& ctx, PickupReward& out) {
+    if (!value.is_object()) {
+        ctx.Error("expected a reward {\"rewardItem\": item, \"count\": n}");
+        return false;
+    }
+    bool ok = true;
+    for (const auto& [key, field] : value.items()) {
+        if (engine::IsCommentKey(key)) continue;
+        ParseContext::Segment at(ctx, key);
+        if (key == "rewardItem")
+            ok = engine::FieldCodec<RewardItem>::Parse(field, ctx, out.rewardItem) && ok;
+        else if (key == "count")
+            ok = engine::FieldCodec<int>::Parse(field, ctx, out.count) && ok;
+        else if (key == "rewardFX")
+            ok = engine::FieldCodec<services::FXTypes>::Parse(field, ctx, out.rewardFX) && ok;
+        else if (key == "iconSprite")
+            ok = engine::FieldCodec<std::string>::Parse(field, ctx, out.iconSprite) && ok;
+        else {
+            ctx.Error("unknown field '" + key + "' of a reward (rewardItem, count, rewardFX, iconSprite)");
+            ok = false;
+        }
+    }
+    if (ok && out.count < 0) {
+        ctx.Error("a reward's count is never negative");
+        ok = false;
+    }
+    return ok;
+}
+
 bool ParseCurve(const Json& value, ParseContext& ctx, engine::AnimationCurve& out) {
     std::string error;
     auto curve = engine::AnimationCurve::FromJson(value, &error);
@@ -84,6 +114,21 @@ void RegisterLevelComponents() {
         engine::CustomFieldParsers::Register<engine::AnimationCurve>(ParseCurve);
 
     services::RegisterFXPoolParser();
+    if (!engine::CustomFieldParsers::Has(typeid(PickupReward)))
+        engine::CustomFieldParsers::Register<PickupReward>(ParseReward);
+    engine::ComponentRegistry::Register<Pickup>()
+        .Field("spawnChance", &Pickup::spawnChance)
+        .Field("chestItems", &Pickup::chestItems)
+        .Field("renderer", &Pickup::renderer)
+        .Field("collider", &Pickup::collider)
+        .Field("additionalFX", &Pickup::additionalFX)
+        .Field("anim", &Pickup::anim)
+        .Field("hideDelay", &Pickup::hideDelay)
+        .Field("collectOnWeaponHitOnly", &Pickup::collectOnWeaponHitOnly)
+        .Field("pickupType", &Pickup::type)  // "type" names the component itself
+        .Field("pickupValue", &Pickup::pickupValue)
+        .Field("pickupFX", &Pickup::pickupFX)
+        .Field("zOffset", &Pickup::zOffset);
     engine::ComponentRegistry::Register<services::FXMaster>().Field("pools", &services::FXMaster::pools);
 
     engine::ComponentRegistry::Register<PlatformElement>()
