@@ -45,21 +45,23 @@ TEST(Routine, FrameWaitsConditionsChildrenAndEndOfFrame) {
     World world;
     Host& host = world.CreateGameObject("Host").AddComponent<Host>();
     bool gate = false;
+    // Coroutine lambdas take what they use as parameters: a capture would
+    // live in the lambda object, gone once StartRoutine's statement ends.
     auto inner = [](Host& h) -> Routine {
         h.log.push_back("inner:start");
         co_await NextFrame{};
         h.log.push_back("inner:end");
     };
-    host.StartRoutine([&](Host& h) -> Routine {
+    host.StartRoutine([](Host& h, bool& open, auto innerRoutine) -> Routine {
         co_await WaitFrames{2};
         h.log.push_back("after2frames");
-        co_await WaitUntil{[&] { return gate; }};
+        co_await WaitUntil{[&open] { return open; }};
         h.log.push_back("gate");
-        co_await inner(h);
+        co_await innerRoutine(h);
         h.log.push_back("outer:resumed");
         co_await WaitForEndOfFrame{};
         h.log.push_back("endOfFrame");
-    }(host));
+    }(host, gate, inner));
     world.Tick(kFrame);
     EXPECT_TRUE(host.log.empty());
     world.Tick(kFrame);
