@@ -40,7 +40,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/ParseContext.h"
-#include "engine/assets/TemplateSpec.h"
+#include "engine/assets/TemplateNodes.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -57,7 +57,7 @@ public:                                                        \
 
 namespace engine {
 
-// One bindable field: reads its JSON value into what the spec needs.
+// One bindable field: reads its JSON value into the component description.
 struct FieldBinding {
     std::string name;
     std::function<bool(const Json& value, ParseContext& ctx, ComponentSpec& out)> parse;

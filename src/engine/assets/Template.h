@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/TemplateSpec.h"
+#include "engine/assets/TemplateNodes.h"
 #include "engine/core/Math.h"
 
 namespace engine {

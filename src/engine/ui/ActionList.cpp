@@ -1,6 +1,6 @@
 #include "engine/ui/ActionList.h"
 
-#include "engine/assets/TemplateSpec.h"
+#include "engine/assets/TemplateNodes.h"
 
 #include <cmath>
 #include <limits>
