@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 
 namespace game::VexaUtils {
 
@@ -45,6 +46,41 @@ std::optional<Rows> PopulateFromCSV(std::string_view assetName, std::string_view
 }
 
 }  // namespace CSV
+
+namespace Input {
+namespace {
+// The screen position of the last single touch GetTouchPosition saw.
+engine::Vec3 lastTouchPos{0, 0, 0};
+}  // namespace
+
+int GetTouchCount(const engine::Input& input) {
+    return input.touchCount();
+}
+
+bool IsTouching(const engine::Input& input) {
+    return input.touchCount() == 1;
+}
+
+bool JustTouchedDown(const engine::Input& input) {
+    return input.touchCount() == 1 && input.GetTouch(0).phase == engine::TouchPhase::Began;
+}
+
+bool JustTouchedUp(const engine::Input& input) {
+    return input.touchCount() == 0;
+}
+
+bool GetTouchPosition(const engine::Input& input, engine::Vec3& _outPosition) {
+    if (input.touchCount() == 1) {
+        const engine::Vec2 p = input.GetTouch(0).position;
+        lastTouchPos = {p.x, p.y, 0};
+        _outPosition = lastTouchPos;
+        return true;
+    }
+    _outPosition = lastTouchPos;
+    return false;
+}
+
+}  // namespace Input
 
 namespace Transforms {
 

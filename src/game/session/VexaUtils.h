@@ -40,6 +40,22 @@ using Rows = std::vector<std::vector<std::string>>;
 std::optional<Rows> PopulateFromCSV(std::string_view assetName, std::string_view text, bool isTabs);
 }  // namespace CSV
 
+// Touch facade over the engine's input (touch only: the mouse counts only
+// because the engine reports it as a finger). The engine's input is passed in
+// since a game may run several worlds; `lastTouchPos` is the one shared value.
+namespace Input {
+// Exactly one touch, in its first frame.
+bool JustTouchedDown(const engine::Input& input);
+// Exactly one touch on the screen.
+bool IsTouching(const engine::Input& input);
+// No touch on the screen (every such frame, not only the frame of release).
+bool JustTouchedUp(const engine::Input& input);
+// With exactly one touch: its screen position (z = 0), remembered, and true.
+// Otherwise the last remembered position and false.
+bool GetTouchPosition(const engine::Input& input, engine::Vec3& _outPosition);
+int GetTouchCount(const engine::Input& input);
+}  // namespace Input
+
 namespace Transforms {
 // Makes `child` a child of `parent` with a zero local pose and unit scale.
 void ParentAndResetTransform(engine::Transform& child, engine::Transform& parent);

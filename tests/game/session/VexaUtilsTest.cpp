@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "game/session/VexaUtils.h"
 
 using namespace engine;
@@ -71,4 +73,38 @@ TEST(VexaUtilsTransforms, FullNamesLayersAndChildren) {
     world.FlushDestroyed();
     EXPECT_EQ(root.transform().childCount(), 0);
     EXPECT_NE(world.FindByPath("Other/Leaf"), nullptr);
+}
+
+TEST(VexaUtilsInput, OneFingerTwoFingersAndNone) {
+    World world;
+    auto source = std::make_unique<ScriptedInputSource>();
+    ScriptedInputSource& script = *source;
+    engine::Input& input = world.AddService<engine::Input>(std::move(source));
+    namespace In = VU::Input;
+    Vec3 pos;
+
+    world.Tick(0.016f);
+    EXPECT_TRUE(In::JustTouchedUp(input));  // no touch: every such frame
+    EXPECT_FALSE(In::IsTouching(input));
+
+    script.Press(0, {100, 200});
+    world.Tick(0.016f);
+    EXPECT_TRUE(In::JustTouchedDown(input));
+    EXPECT_TRUE(In::IsTouching(input));
+    EXPECT_TRUE(In::GetTouchPosition(input, pos));
+    EXPECT_EQ(pos, Vec3(100, 200, 0));
+
+    world.Tick(0.016f);
+    EXPECT_FALSE(In::JustTouchedDown(input));  // only in its first frame
+    EXPECT_TRUE(In::IsTouching(input));
+
+    // Two fingers: none of the single-touch answers hold, the last position stays.
+    script.Press(1, {500, 50});
+    world.Tick(0.016f);
+    EXPECT_EQ(In::GetTouchCount(input), 2);
+    EXPECT_FALSE(In::IsTouching(input));
+    EXPECT_FALSE(In::JustTouchedDown(input));
+    EXPECT_FALSE(In::JustTouchedUp(input));
+    EXPECT_FALSE(In::GetTouchPosition(input, pos));
+    EXPECT_EQ(pos, Vec3(100, 200, 0));
 }
