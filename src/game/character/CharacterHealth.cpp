@@ -254,7 +254,9 @@ void Character::EnemyContact(Enemy& enemy) {
 }
 
 void Character::PickupContact(Pickup& pickup) {
-    if (pickup.collectOnWeaponHitOnly) return;
+    // A pickup already taken (its collider may still be reporting this
+    // step) must not pay twice.
+    if (pickup.collectOnWeaponHitOnly || pickup.collected) return;
     pickup.Collect();
     if (pickup.pickupFX == services::FXTypes::CoinPickup) {
         coinsCollected += pickup.pickupValue;
