@@ -7,12 +7,15 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/level/DamageEmitter.h"
 #include "game/level/Enemy.h"
+#include "game/level/Obstacle.h"
 #include "game/level/Pickup.h"
 #include "game/level/PlatformElement.h"
 #include "game/level/PlatformMoveSoundEvent.h"
 #include "game/level/PlatformMovement.h"
 #include "game/level/PlatformVanisher.h"
+#include "game/level/RendererEnabler.h"
 #include "game/session/BackgroundKit.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelKit.h"
@@ -129,6 +132,28 @@ void RegisterLevelComponents() {
         .Field("pickupValue", &Pickup::pickupValue)
         .Field("pickupFX", &Pickup::pickupFX)
         .Field("zOffset", &Pickup::zOffset);
+    engine::ComponentRegistry::Register<Obstacle>()
+        .Field("artContainer", &Obstacle::artContainer)
+        .Field("spriteRenderer", &Obstacle::spriteRenderer)
+        .Field("instaDeath", &Obstacle::instaDeath)
+        .Field("damage", &Obstacle::damage)
+        .Field("destroyOnTouch", &Obstacle::destroyOnTouch)
+        .Field("destroyOnShield", &Obstacle::destroyOnShield)
+        .Field("continuesToDamageAfterFirstTouch", &Obstacle::continuesToDamageAfterFirstTouch)
+        .Field("timeInterval", &Obstacle::timeInterval)
+        .Field("canBeBlocked", &Obstacle::canBeBlocked)
+        .Field("vanishFX", &Obstacle::vanishFX)
+        .Field("hitPlayerSound", &Obstacle::hitPlayerSound)
+        .Field("collider", &Obstacle::collider)
+        .Field("isGroundSpike", &Obstacle::isGroundSpike)
+        .Field("isFloatingSpike", &Obstacle::isFloatingSpike);
+    engine::ComponentRegistry::Register<DamageEmitter>()
+        .Field("damage", &DamageEmitter::damage)
+        .Field("timeInterval", &DamageEmitter::timeInterval);
+    engine::ComponentRegistry::Register<RendererEnabler>()
+        .Field("componentToEnable", &RendererEnabler::componentObject)
+        .Field("componentType", &RendererEnabler::componentType)
+        .Field("pickup", &RendererEnabler::pickup);
     engine::ComponentRegistry::Register<services::FXMaster>().Field("pools", &services::FXMaster::pools);
 
     engine::ComponentRegistry::Register<PlatformElement>()
