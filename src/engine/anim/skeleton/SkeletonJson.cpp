@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <fstream>
 #include <initializer_list>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 
 #include "engine/assets/ResourcePath.h"
+#include "engine/core/ColorText.h"
 
 namespace engine {
 namespace {
@@ -92,13 +94,6 @@ std::string ReadString(const json& obj, std::string_view key, const std::string&
     return s;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 Color ParseColor(const json& v, const std::string& path) {
     if (!v.is_string())
         throw ParseError(path, std::string("expected a colour string, found ") + v.type_name());
@@ -106,13 +101,9 @@ Color ParseColor(const json& v, const std::string& path) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
         throw ParseError(path, "expected \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
     }
-    int bytes[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i + 1 < s.size(); i += 2) {
-        const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-        if (hi < 0 || lo < 0) throw ParseError(path, "not a hexadecimal colour: \"" + s + "\"");
-        bytes[i / 2] = hi * 16 + lo;
-    }
-    return Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+    const std::optional<Color> color = ParseHexColor(s);
+    if (!color) throw ParseError(path, "not a hexadecimal colour: \"" + s + "\"");
+    return *color;
 }
 
 Color ReadColor(const json& obj, std::string_view key, const std::string& path) {
