@@ -72,7 +72,8 @@ std::string SimUsageText() {
     return "Usage: hoprun sim [options]\n"
            "\n"
            "Plays rounds headless with the autoplay bot as fast as possible. Prints one JSON\n"
-           "object per round (round, level, seed, distance, coins, death, frames, continued),\n"
+           "object per round (round, level, seed, distance, coins, gems, keys,\n"
+           "specialKeys, enemiesKilled, death, frames, continued),\n"
            "then a summary (rounds, meanDistance, p50FrameMs, p99FrameMs, maxFrameMs,\n"
            "maxBuildFrameMs). The same seed prints the same rounds; only the *Ms figures vary.\n"
            "\n"
@@ -184,6 +185,10 @@ int RunSimCommand(const std::vector<std::string>& args) {
             line["seed"] = round.seed;
             line["distance"] = round.distance;
             line["coins"] = round.coins;
+            line["gems"] = round.gems;
+            line["keys"] = round.keys;
+            line["specialKeys"] = round.specialKeys;
+            line["enemiesKilled"] = round.enemiesKilled;
             line["death"] = round.death;
             line["frames"] = round.frames;
             line["continued"] = round.continued;

@@ -115,7 +115,8 @@ const char* SimRunner::DeathCause() {
     const game::Character* character = game::Character::instance.Get();
     if (!character) return "other";
     if (character->transform().position().y < game::Character::kDeathHeight) return "fall";
-    if (character->currentHealth <= 0) return "damage";
+    if (character->currentHealth <= 0 || character->lastDamageCause != game::DamageCause::None)
+        return game::DamageCauseName(character->lastDamageCause);
     return "other";
 }
 
@@ -167,6 +168,10 @@ SimRoundResult SimRunner::PlayRound() {
     if (const game::Character* character = game::Character::instance.Get()) {
         result.distance = character->distance;
         result.coins = character->coinsCollected;
+        result.gems = character->gemsCollected;
+        result.keys = character->keysCollected;
+        result.specialKeys = character->specialKeysCollected;
+        result.enemiesKilled = character->enemiesKilled;
     }
     logic->EndGame();
     world.FlushDestroyed();

@@ -34,7 +34,13 @@ struct SimRoundResult {
     std::uint64_t seed = 0;
     int distance = 0;
     int coins = 0;
-    std::string death;  // "fall", "damage", "timeout" or "other"
+    int gems = 0;
+    int keys = 0;
+    int specialKeys = 0;
+    int enemiesKilled = 0;
+    // "fall", "hazard", "instadeath", "slime", "enemy", "damage" (cause not
+    // recorded), "timeout" or "other"
+    std::string death;
     long frames = 0;
     bool continued = false;
 };

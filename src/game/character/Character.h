@@ -31,6 +31,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/LayerMask.h"
+#include "game/character/DamageCause.h"
 #include "game/progression/PowerupType.h"
 
 namespace engine {
@@ -146,6 +147,10 @@ public:
     int gemsCollected = 0;
     int keysCollected = 0;
     int specialKeysCollected = 0;
+    int enemiesKilled = 0;
+    // What hurt the character last; whoever deals damage or kills sets it
+    // just before calling TakeDamage or Die. Cleared by a respawn.
+    DamageCause lastDamageCause = DamageCause::None;
     engine::Handle<Weapon> equippedWeapon;
     engine::Handle<Shield> equippedShield;
     bool hasUsedMendedHeart = false;

@@ -226,13 +226,17 @@ void Character::OnCollisionEnter2D(const engine::Collision2D& collision) {
 
 void Character::ObstacleContact(Obstacle& obstacle, engine::Collider2D& other) {
     if (obstacle.instaDeath && !isGod && timeAlive > kGracePeriod) {
+        lastDamageCause = DamageCause::InstantDeath;
         currentHealth = 0;
         Die();
         return;
     }
     if (!isDead && !obstacle.hitPlayerSound.empty()) Audio::Play(obstacle.hitPlayerSound);
     const bool blocked = obstacle.canBeBlocked && IsBlocking();
-    if (!blocked) TakeDamage(obstacle.damage, false);
+    if (!blocked) {
+        lastDamageCause = DamageCause::Hazard;
+        TakeDamage(obstacle.damage, false);
+    }
     obstacle.TouchedFromPlayer();
     if (blocked) {
         const engine::Vec2 at = other.ClosestPoint(trans->position().xy());
@@ -248,6 +252,7 @@ void Character::EnemyContact(Enemy& enemy) {
         enemy.PlayerTouch();
     } else {
         enemy.PlayerTouch();
+        lastDamageCause = DamageCause::Enemy;
         TakeDamage(enemy.damageOnTouch, false);
         Audio::Play("SFX_Player_Impact_Gen");
     }

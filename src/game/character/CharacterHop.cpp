@@ -201,6 +201,7 @@ void Character::UpdateFalling() {
     p.y += fallSpeed;
     SetPositionTo(p);
     if (p.y < kDeathHeight) {
+        lastDamageCause = DamageCause::Fall;
         Audio::Play("MUS_Sting_PlayerDeath");
         isFalling = false;
         Die();
@@ -246,6 +247,7 @@ void Character::Respawn() {
     if (inPortalWorld) kits->SpawnPortalWorld(true);
 
     timeAlive = 0;
+    lastDamageCause = DamageCause::None;
     movingPlatform = nullptr;
     vanishingPlatform = nullptr;
     // Beyond the two above: the platform stood on at death is far away now;
