@@ -247,7 +247,7 @@ void Character::ObstacleContact(Obstacle& obstacle, engine::Collider2D& other) {
 void Character::EnemyContact(Enemy& enemy) {
     if (enemy.isDead) return;
     if (isHuge) {
-        enemy.Die();
+        enemy.DieFromPlayer();  // a giant's kill counts for the round
     } else if (enemy.attackCanBeBlocked && IsBlocking()) {
         enemy.PlayerTouch();
     } else {

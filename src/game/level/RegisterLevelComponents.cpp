@@ -15,6 +15,7 @@
 #include "game/level/PlatformMoveSoundEvent.h"
 #include "game/level/PlatformMovement.h"
 #include "game/level/PlatformVanisher.h"
+#include "game/level/RegisterEnemyComponents.h"
 #include "game/level/RendererEnabler.h"
 #include "game/session/BackgroundKit.h"
 #include "game/session/KitManager.h"
@@ -208,6 +209,8 @@ void RegisterLevelComponents() {
         .Field("portalWorldDelay", &KitManager::portalWorldDelay)
         .Field("milestoneCSV", &KitManager::milestoneCSV)
         .Field("offInSpaceSpawnPoint", &KitManager::offInSpaceSpawnPoint);
+
+    RegisterEnemyComponents();
 }
 
 }  // namespace game

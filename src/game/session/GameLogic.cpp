@@ -9,6 +9,7 @@
 #include "game/character/CharacterArea.h"
 #include "game/character/CostumeDataStats.h"
 #include "game/character/WeaponDataStats.h"
+#include "game/level/Enemy.h"
 #include "game/level/Slime.h"
 #include "game/session/Global.h"
 #include "game/session/KitManager.h"
@@ -17,12 +18,16 @@
 #include "services/AnalyticsManager.h"
 #include "ui/framework/PanelManager.h"
 #include "ui/screens/HudPanel.h"
+#include "ui/screens/IngameFTUEManager.h"
 
 namespace game {
 
 engine::Handle<GameLogic> GameLogic::instance;
 
 namespace {
+
+// The tutorial's forced stages are chop (1), hop (2) and block (3).
+constexpr int kLastForcedTutorialStage = 3;
 
 // Hands a table's text to its reader; a missing table is logged and the
 // reader is not called (the tables it feeds stay empty).
@@ -135,6 +140,15 @@ void GameLogic::StartGame() {
         engine::Log::Error("StartGame: no level is loaded (BeginLoad first)");
         return;
     }
+    // This build has no in-game tutorial: with no tutorial manager in the
+    // scene, a player who has not passed its forced stages (chop, hop,
+    // block) counts them as passed once a round starts, so the round plays
+    // as for any other player (the rising slime included). The stage is held
+    // for this session only and never stored, so a player keeps the
+    // tutorial for the day it exists. The first round still starts straight
+    // from loading, as a new player's round does.
+    if (Global::highestIngameFTUEAchieved <= kLastForcedTutorialStage && !IngameFTUEManager::instance)
+        Global::highestIngameFTUEAchieved = kLastForcedTutorialStage + 1;
     kits->BuildLevel();
     world().time().SetMultiTouchEnabled(true);
     world().time().SetTargetFrameRate(kRoundFrameRate);
@@ -159,6 +173,9 @@ void GameLogic::StartGame() {
     services::AnalyticsManager::OnStartRound();
     if (HudPanel* hud = HudPanel::instance.Get()) hud->Init();
     if (LevelCam* cam = LevelCam::instance.Get()) cam->ShowLevel(true);
+    // A new round starts with the slime at rest under the camera, however
+    // high the last round left it.
+    if (Slime* slime = Slime::instance.Get()) slime->Reset();
     if (!services::AdManager::RewardedAdAvailable()) services::AdManager::FetchRewardedAd();
 }
 
@@ -191,8 +208,7 @@ void GameLogic::ShowEOR() {
 void GameLogic::ContinueGame() {
     world().time().SetMultiTouchEnabled(true);
     if (KitManager* kits = KitManager::instance.Get()) kits->ResetAllKits();
-    // The enemy registry's ResetAll arrives with the enemies issue; until
-    // then ResetAllKits above restores every kit's enemies.
+    Enemy::ResetAll();
     if (Slime* slime = Slime::instance.Get()) slime->Reset();
     if (Character* character = Character::instance.Get()) character->Respawn();
     if (ui::PanelManager* panels = ui::PanelManager::Instance.Get())

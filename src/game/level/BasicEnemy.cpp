@@ -1,0 +1,123 @@
+#include "game/level/BasicEnemy.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/character/Character.h"
+#include "game/level/AttackTrigger.h"
+#include "game/level/PlatformElement.h"
+#include "game/session/GameLogic.h"
+#include "services/FXMaster.h"
+
+namespace game {
+
+using engine::audio::Audio;
+
+std::array<engine::Collider2D*, BasicEnemy::kExplosionBufferSize> BasicEnemy::explodingPlatforms{};
+
+void BasicEnemy::RemapReferences(const engine::CloneMap& map) {
+    Enemy::RemapReferences(map);
+    map.Remap(attackTrigger);
+}
+
+void BasicEnemy::Reset() {
+    Enemy::Reset();
+    currentProjectiles = 0;
+}
+
+void BasicEnemy::Attack() {
+    if (isDead) return;
+    if (enemyType == EnemyType::Shooting && !isShooting) {
+        StartRoutine(VolleyRoutine());
+        Audio::Play("VO_AxeThrower_Exert");
+    } else {
+        StartRoutine(StrikeRoutine());
+    }
+    if (enemyType == EnemyType::Exploding) {
+        Audio::Play("SFX_Block_Bomb_Fuse");
+        Audio::Play("SFX_Enemy_Exploder_VO");
+    }
+}
+
+engine::Routine BasicEnemy::StrikeRoutine() {
+    float t = 0;
+    if (enemyType == EnemyType::Exploding) PlayAttack();  // the fuse
+    while (t < attackDelay) {
+        t += world().time().deltaTime();
+        co_await engine::NextFrame{};
+    }
+    if (isDead) co_return;
+    if (enemyType == EnemyType::Exploding) {
+        Die();
+        Explode();
+    } else {
+        PlayAttack();
+    }
+    // Bombs too, on top of the blast.
+    AttackTrigger* range = attackTrigger.Get();
+    if (range != nullptr && range->IsTouchingPlayer())
+        HurtCharacter(*range->character.Get(), damageOnAttack, attackCanBeBlocked);
+}
+
+engine::Routine BasicEnemy::VolleyRoutine() {
+    currentProjectiles = 0;
+    isShooting = true;
+    Audio::Play("SFX_Player_Attack_Swing");
+    while (currentProjectiles < maxProjectiles && isShooting && !isDead) {
+        currentProjectiles += 1;
+        PlayAttack();
+        services::FXMaster::EmitFX(projectileFX, transform().position() + pfxOffset);
+        co_await engine::WaitForSeconds{timeBetweenProjectiles};
+    }
+}
+
+void BasicEnemy::Explode() {
+    const engine::Vec2 centre = transform().position().xy();
+    Character* character = LiveCharacter();
+    if (character != nullptr &&
+        engine::Vec2::Distance(character->transform().position().xy(), centre) < explodeRadius)
+        HurtCharacter(*character, 1, false);  // a shield cannot block a blast
+    if (explosionFX != services::FXTypes::None)
+        services::FXMaster::EmitFX(explosionFX, transform().position());
+
+    int found = 0;
+    if (auto* physics = world().GetService<engine::PhysicsWorld>()) {
+        if (GameLogic* logic = GameLogic::instance.Get())
+            found = physics->OverlapCircleNonAlloc(centre, explodeRadius, explodingPlatforms.data(),
+                                                   kExplosionBufferSize, logic->groundLayer);
+        else
+            engine::Log::Warning(
+                "Bomb explosion without a GameLogic: no ground layers, no platform is blown away");
+    } else {
+        engine::Log::Error("Bomb explosion without physics: no platform is blown away");
+    }
+    for (int i = 0; i < found; ++i) {
+        engine::Collider2D* hit = explodingPlatforms[static_cast<size_t>(i)];
+        explodingPlatforms[static_cast<size_t>(i)] = nullptr;  // the buffer never outlives this call
+        if (hit == nullptr) continue;
+        PlatformElement* element = hit->gameObject().GetComponent<PlatformElement>();
+        if (element == nullptr || &element->gameObject() == &gameObject()) continue;
+        if (character != nullptr && character->currentPlatform == element) character->SetFalling(0);
+        element->Hide();
+        if (platformExplosionFX != services::FXTypes::None)
+            services::FXMaster::EmitFX(platformExplosionFX, element->transform().position());
+    }
+    Hide();
+}
+
+void BasicEnemy::Die() {
+    Enemy::Die();
+    Audio::Play("SFX_Enemy_Disappear");
+    isShooting = false;
+    if (enemyType == EnemyType::Exploding) {
+        Audio::Stop("SFX_Block_Bomb_Fuse");
+        Audio::Play("SFX_Block_Bomb_Explo");
+    } else if (enemyType == EnemyType::Shooting) {
+        Audio::Play("VO_AxeThrower_Die");
+    }
+}
+
+}  // namespace game
