@@ -100,6 +100,10 @@ void Enemy::FindParts() {
 
 void Enemy::Awake() {
     FindParts();
+    // Looked up here for every kind: flyers and hoppers skip the common
+    // first activation, and their hearts must still go "Off".
+    heartOn = engine::Animator::StringToHash(kHeartOnTrigger);
+    heartOff = engine::Animator::StringToHash(kHeartOffTrigger);
     // A copy of a live enemy carries its (remapped) heart row already.
     if (!heartsReady) SpawnHearts();
 }
