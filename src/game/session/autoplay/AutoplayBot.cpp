@@ -12,6 +12,7 @@
 #include "engine/render/RenderService.h"
 #include "game/character/Character.h"
 #include "game/level/PlatformVanisher.h"
+#include "game/session/autoplay/BotCombat.h"
 
 namespace game {
 namespace {
@@ -117,6 +118,7 @@ void AutoplayBot::Update() {
         }
         return;
     }
+    BotCombat::Drive(*this);  // attacks and blocks, also mid-hop
     const Character* character = Character::instance.Get();
     if (!character || character->isDead || character->isHopping || character->isFalling) {
         Reset();

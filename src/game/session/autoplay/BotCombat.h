@@ -1,0 +1,65 @@
+#pragma once
+// The autoplay bot's fighting. It plays through the same scripted input as
+// the bot's hops: X attacks, Z blocks (the round's controls read them).
+//
+// Attack: a live enemy inside the equipped weapon's reach, the circle the
+// weapon itself strikes (a ranged weapon: the next kReach columns at the
+// character's height), while the weapon's cooldown is over.
+// Block: a thrown projectile that will reach the character within
+// kBlockLead seconds, or a flyer whose swoop ends at the character within
+// that time.
+// Like the hops, it errs: each new target or threat is ignored with the
+// bot's errorRate (one draw per target, from the World's random source).
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+class ScriptedInputSource;
+}
+
+namespace game {
+
+class AutoplayBot;
+class Character;
+
+class BotCombat : public engine::ComponentT<BotCombat> {
+    HOPRUN_COMPONENT("BotCombat")
+
+public:
+    // Columns ahead a ranged weapon is fired at.
+    static constexpr float kRangedReach = 4.0f;
+    // Seconds before a hit the shield goes up (a block lasts about 0.25 s).
+    static constexpr float kBlockLead = 0.2f;
+    // Frames between two presses of the same key.
+    static constexpr int kPressGap = 4;
+
+    // One step of fighting for `bot`'s character (added to the bot's
+    // object on first use).
+    static void Drive(AutoplayBot& bot);
+
+    int attacksRequested() const { return m_attacks; }
+    int blocksRequested() const { return m_blocks; }
+
+private:
+    void Step(engine::ScriptedInputSource& input, const Character& character, float errorRate);
+    // The enemy to strike now, if any.
+    const engine::Object* AttackTarget(const Character& character) const;
+    // The threat to block now, if any.
+    const engine::Object* BlockThreat(const Character& character) const;
+    // True when `target` is one the bot decides to act on (a fresh draw per
+    // new target, with the chance 1 − errorRate).
+    bool Decide(const engine::Object* target, engine::Handle<engine::Object>& last, bool& lastVerdict,
+                float errorRate);
+
+    engine::Handle<engine::Object> m_lastAttackTarget;
+    bool m_attackVerdict = false;
+    engine::Handle<engine::Object> m_lastThreat;
+    bool m_blockVerdict = false;
+    long m_attackFrame = -1000;
+    long m_blockFrame = -1000;
+    int m_attacks = 0;
+    int m_blocks = 0;
+};
+
+}  // namespace game
