@@ -34,8 +34,18 @@ void RegisterCharacterComponents() {
         .Field("pickupSound", &Character::pickupSound)
         .Field("dustEmitter", &Character::dustEmitter);
 
-    // No fields yet: the skin's look and animations land with the skin issue.
-    engine::ComponentRegistry::Register<CharacterSkin>();
+    engine::ComponentRegistry::Register<CharacterSkin>()
+        .Field("isPlayer", &CharacterSkin::isPlayer)
+        .Field("startRunning", &CharacterSkin::startRunning)
+        .Field("idleAnimation", &CharacterSkin::idleAnimation)
+        .Field("attackAnimation", &CharacterSkin::attackAnimation)
+        .Field("jumpAnimation", &CharacterSkin::jumpAnimation)
+        .Field("blockAnimation", &CharacterSkin::blockAnimation)
+        .Field("deathAnimation", &CharacterSkin::deathAnimation)
+        .Field("takeHitAnimation", &CharacterSkin::takeHitAnimation)
+        .Field("runAnimation", &CharacterSkin::runAnimation)
+        .Field("bodyIndex", &CharacterSkin::bodyIndex)
+        .Field("mandatorySkins", &CharacterSkin::mandatorySkins);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
     : ComponentT<SkeletonAnimation>(other),
       skeletonDataAsset(other.skeletonDataAsset),
       initialSkinName(other.initialSkinName),
+      initialSkinNames(other.initialSkinNames),
       animationName(other.animationName),
       loop(other.loop),
       timeScale(other.timeScale),
@@ -56,7 +57,24 @@ void SkeletonAnimation::Awake() {
         renderer->OnSkeletonDataChanged(m_data.get());
     }
     if (!m_skeleton) return;
-    if (!initialSkinName.empty()) m_skeleton->SetSkin(initialSkinName);
+    if (!initialSkinNames.empty()) {
+        auto combined = std::make_shared<Skin>("Initial Skin");
+        if (!initialSkinName.empty()) {
+            if (auto skin = m_data->FindSkin(initialSkinName))
+                combined->AddSkin(*skin);
+            else
+                Log::Warningf("Skeleton '{}' has no skin '{}'", m_data->name, initialSkinName);
+        }
+        for (const std::string& name : initialSkinNames) {
+            if (auto skin = m_data->FindSkin(name))
+                combined->AddSkin(*skin);
+            else
+                Log::Warningf("Skeleton '{}' has no skin '{}'", m_data->name, name);
+        }
+        m_skeleton->SetSkin(std::move(combined));
+    } else if (!initialSkinName.empty()) {
+        m_skeleton->SetSkin(initialSkinName);
+    }
     m_skeleton->SetSlotsToSetupPose();
     if (!animationName.empty()) m_state->SetAnimation(0, animationName, loop);
     ApplyNow();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/anim/skeleton/AnimationState.h"
 #include "engine/anim/skeleton/Skeleton.h"
@@ -33,8 +34,12 @@ public:
     // Fields (template names).
     std::string skeletonDataAsset;  // resource path, e.g. "Skeletons/player"
     std::string initialSkinName;    // set at wake; "" leaves the default skin
-    std::string animationName;      // played on track 0 at wake; "" plays nothing
-    bool loop = true;               // whether animationName loops
+    // Skins combined, in order, into the figure's skin at wake (after
+    // initialSkinName): a later skin replaces an earlier one's attachment at
+    // the same slot and attachment name. Names the data lacks are logged.
+    std::vector<std::string> initialSkinNames;
+    std::string animationName;  // played on track 0 at wake; "" plays nothing
+    bool loop = true;           // whether animationName loops
     float timeScale = 1;
     bool alwaysAnimate = false;  // animate while off screen too
 

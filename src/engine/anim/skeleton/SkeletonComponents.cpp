@@ -10,6 +10,7 @@ void RegisterSkeletonComponents() {
     ComponentRegistry::Register<SkeletonAnimation>("SkeletonAnimation")
         .AssetPathField("skeletonDataAsset", &SkeletonAnimation::skeletonDataAsset, {".json"})
         .Field("initialSkinName", &SkeletonAnimation::initialSkinName)
+        .Field("initialSkinNames", &SkeletonAnimation::initialSkinNames)
         .Field("animationName", &SkeletonAnimation::animationName)
         .Field("loop", &SkeletonAnimation::loop)
         .Field("timeScale", &SkeletonAnimation::timeScale)

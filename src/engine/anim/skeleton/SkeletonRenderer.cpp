@@ -1,6 +1,7 @@
 #include "engine/anim/skeleton/SkeletonRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/anim/skeleton/SkeletonAnimation.h"
@@ -74,6 +75,21 @@ bool SkeletonRenderer::Quad(const Affine2D& m, const Attachment& a, const Resolv
     return true;
 }
 
+float SkeletonRenderer::DrawnPixelsPerUnit(const ResolvedSprite& art, const std::array<Vec2, 4>& corners) {
+    // The sprite's own size in world units is its art pixels over its pixels per unit.
+    const float artPixelsWide = art.size.x * art.pixelsPerUnit;
+    const float artPixelsHigh = art.size.y * art.pixelsPerUnit;
+    const Vec2 across{corners[1].x - corners[0].x, corners[1].y - corners[0].y};
+    const Vec2 up{corners[3].x - corners[0].x, corners[3].y - corners[0].y};
+    const float wide = std::sqrt(across.x * across.x + across.y * across.y);
+    const float high = std::sqrt(up.x * up.x + up.y * up.y);
+    // The larger ratio, so neither direction is drawn blurred.
+    float ppu = 0;
+    if (wide > 1e-6f) ppu = std::max(ppu, artPixelsWide / wide);
+    if (high > 1e-6f) ppu = std::max(ppu, artPixelsHigh / high);
+    return ppu > 0 ? ppu : art.pixelsPerUnit;
+}
+
 Rect SkeletonRenderer::bounds() const {
     const Vec3 p = transform().position();
     const Skeleton* skeleton = FindSkeleton();
@@ -119,9 +135,11 @@ void SkeletonRenderer::CollectDraws(DrawList& out) const {
         item.v0 = art->v0;
         item.u1 = art->u1;
         item.v1 = art->v1;
-        // Rasterise at the size the part is drawn at, not the art's own.
-        const float drawnWidth = a->width > 0 ? a->width : art->size.x;
-        item.pixelsPerUnit = art->pixelsPerUnit * (drawnWidth > 0 ? art->size.x / drawnWidth : 1.0f);
+        // Rasterise at the size the part is drawn at in the world (the
+        // attachment's size, its own scale, the bones' and the object's
+        // scale), so a figure drawn large stays sharp instead of stretching
+        // a small bitmap.
+        item.pixelsPerUnit = DrawnPixelsPerUnit(*art, item.corners);
         // An attachment without a material (index -1) draws with the
         // defaults, still honouring a block set for all slots.
         const SurfaceValues surface = ResolveSurface(a->materialIndex);
