@@ -75,6 +75,10 @@ void CharacterSkin::UnlockAllForDevelopment() {
     }
 }
 
+void CharacterSkin::OnDisable() {
+    m_tintAgainPending = false;  // routines stop with the component
+}
+
 void CharacterSkin::OnBecameVisible() {
     if (isPlayer) return;
     if (engine::SkeletonAnimation* animation = skeletonAnimation.Get()) animation->SetEnabled(true);
@@ -125,12 +129,10 @@ void CharacterSkin::AddSkinEntries(const engine::Skin* source, engine::Skin* des
         engine::Log::Error("Source was null");
         return;
     }
+    // Our skins always carry their attachment table; the one that can be
+    // missing is the table to copy into.
     if (!destination) {
-        engine::Log::Error("The skin to add '" + source->name() + "' to was null");
-        return;
-    }
-    if (source->empty()) {
-        engine::Log::Info("Attachments were null");
+        engine::Log::Error("Attachments were null");
         return;
     }
     destination->AddSkin(*source);
@@ -201,12 +203,16 @@ void CharacterSkin::GenerateSkin() {
         Tint();
         // Again once the frame has passed: a renderer that took its materials
         // after this call (woken later in the same frame) gets them tinted too.
-        if (gameObject().activeInHierarchy() && enabled()) StartRoutine(TintAgainNextFrame());
+        if (!m_tintAgainPending && gameObject().activeInHierarchy() && enabled()) {
+            m_tintAgainPending = true;
+            StartRoutine(TintAgainNextFrame());
+        }
     }
 }
 
 engine::Routine CharacterSkin::TintAgainNextFrame() {
     co_await engine::NextFrame{};
+    m_tintAgainPending = false;
     Tint();
 }
 

@@ -131,6 +131,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDisable() override;
     void OnBecameVisible() override;
     void OnBecameInvisible() override;
     void RemapReferences(const engine::CloneMap& map) override;
@@ -152,6 +153,9 @@ private:
     void UnlockAllForDevelopment();
 
     std::vector<std::string> m_ownActiveSkins;
+    // A second tint is already waiting for the next frame (a rebuild or
+    // several in one frame need only one).
+    bool m_tintAgainPending = false;
 };
 
 }  // namespace game

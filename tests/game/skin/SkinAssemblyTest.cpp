@@ -116,6 +116,7 @@ TEST(AddSkinEntries, CopiesEveryEntryReplacingSameKeysAndReportsMissingSources) 
     game::CharacterSkin::AddSkinEntries(nullptr, &destination);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Source was null"));
     game::CharacterSkin::AddSkinEntries(&source, nullptr);  // logged, no crash
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Attachments were null"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
     EXPECT_EQ(destination.entryCount(), 3u);
 }
