@@ -26,7 +26,7 @@ TEST(PlayerSkeleton, HasTheStarterSkinsAndEveryAnimationTheCharacterPlays) {
                              "arm_back", "leg_front", "leg_back"}) {
         EXPECT_NE(data->FindBone(bone), nullptr) << bone;
     }
-    for (const char* skin : {"Species/Cat_White", "Eyes/Round", "Mouth/Cat_Smile"}) {
+    for (const char* skin : {"Base", "Species/Cat_White", "Eyes/Round", "Mouth/Cat_None", "Clothes/Star"}) {
         EXPECT_TRUE(data->FindSkin(skin)) << skin;
     }
     for (const char* name : {"Idle", "Hop", "Land", "Fall", "Attack", "Block", "Hurt", "Death"}) {
@@ -35,9 +35,11 @@ TEST(PlayerSkeleton, HasTheStarterSkinsAndEveryAnimationTheCharacterPlays) {
         EXPECT_GT(animation->duration, 0.0f) << name;
         EXPECT_LE(animation->duration, 2.0f) << name;
     }
-    // The fur and pupils draw with the shared materials the colour tints use.
-    EXPECT_EQ(data->materials[0], "Cat_Body");
-    EXPECT_NE(data->FindMaterialIndex("Cat_Pupil"), -1);
+    // The fur, hair and pupils draw with the shared materials the colour
+    // tints find by name.
+    EXPECT_EQ(data->materials[0], "Player_Body");
+    EXPECT_NE(data->FindMaterialIndex("Player_Hair"), -1);
+    EXPECT_NE(data->FindMaterialIndex("Player_Pupil"), -1);
 }
 
 TEST(PlayerSkeleton, EverySpriteOfEverySkinExists) {
@@ -59,7 +61,7 @@ TEST(PlayerSkeleton, StandsOnItsRootWithTheWornPartsInPlace) {
     ASSERT_TRUE(data);
     engine::Skeleton skeleton(data);
     auto live = std::make_shared<engine::Skin>("Live Skin");
-    for (const char* name : {"Species/Cat_White", "Eyes/Round", "Mouth/Cat_Smile"})
+    for (const char* name : {"Base", "Species/Cat_White", "Eyes/Round", "Mouth/Cat_None", "Clothes/Star"})
         live->AddSkin(*data->FindSkin(name));
     skeleton.SetSkin(live);
     skeleton.SetSlotsToSetupPose();
@@ -70,7 +72,8 @@ TEST(PlayerSkeleton, StandsOnItsRootWithTheWornPartsInPlace) {
     }
     EXPECT_NEAR(skeleton.FindBone("head")->world.ty, 0.766f, 1e-3f);
     EXPECT_NEAR(skeleton.FindBone("ear_right")->world.ty, 1.0f, 1e-3f);
-    for (const char* slot : {"tail", "body", "head", "eyes", "pupil", "eyes_shine", "mouth", "arm_front"}) {
+    for (const char* slot : {"tail", "body", "head", "eyes", "pupil", "eyes_shine", "mouth", "arm_front",
+                             "clothes", "sleeve_front"}) {
         EXPECT_NE(skeleton.GetSlotAttachment(data->FindSlotIndex(slot)), nullptr) << slot;
     }
     // Costume slots stay empty until a later skin fills them.

@@ -57,7 +57,7 @@ protected:
         figure.alwaysAnimate = alwaysAnimate;
         go.SetActive(true);
         auto live = std::make_shared<engine::Skin>("Live Skin");
-        for (const char* skin : {"Species/Cat_White", "Eyes/Round", "Mouth/Cat_Smile"}) {
+        for (const char* skin : {"Species/Cat_White", "Eyes/Round", "Mouth/Cat_None"}) {
             live->AddSkin(*figure.skeletonData()->FindSkin(skin));
         }
         figure.skeleton()->SetSkin(live);
@@ -82,6 +82,7 @@ protected:
 };
 
 const std::string kArt = "Art/Characters/Cat/";
+const std::string kEyes = "Art/Characters/Eyes/";
 
 TEST_F(FigureWorld, ATintOnASharedMaterialReachesEveryFigureUsingIt) {
     Fig a = Figure("A", {0, 0, 0});
@@ -99,21 +100,21 @@ TEST_F(FigureWorld, ATintOnASharedMaterialReachesEveryFigureUsingIt) {
         ASSERT_TRUE(draws.count(kArt + "head"));
         EXPECT_EQ(draws[kArt + "head"].color, Color::FromBytes(77, 239, 195));
         EXPECT_EQ(draws[kArt + "tail"].color, Color::FromBytes(77, 239, 195));
-        EXPECT_EQ(draws[kArt + "eyes_round"].color, Color::White());  // eye whites are never tinted
-        EXPECT_EQ(draws[kArt + "pupil"].color, Color::White());       // their own material, untouched
+        EXPECT_EQ(draws[kEyes + "round"].color, Color::White());        // eye whites are never tinted
+        EXPECT_EQ(draws[kEyes + "round_pupil"].color, Color::White());  // their own material, untouched
     }
     // A flash through one figure's property block on the body slot stays on it.
     engine::MaterialPropertyBlock flash;
     flash.SetColor(engine::MaterialProperty::kFillColor, Color(1, 0, 0));
     flash.SetFloat(engine::MaterialProperty::kFillPhase, 1);
-    a.renderer->SetPropertyBlock(flash, a->skeletonData()->FindMaterialIndex("Cat_Body"));
+    a.renderer->SetPropertyBlock(flash, a->skeletonData()->FindMaterialIndex("Player_Body"));
     EXPECT_FLOAT_EQ(Draws(a)[kArt + "body"].fillPhase, 1.0f);
-    EXPECT_FLOAT_EQ(Draws(a)[kArt + "pupil"].fillPhase, 0.0f);
+    EXPECT_FLOAT_EQ(Draws(a)[kEyes + "round_pupil"].fillPhase, 0.0f);
     EXPECT_FLOAT_EQ(Draws(b)[kArt + "body"].fillPhase, 0.0f);
     // The skeleton colour (the player's flash) multiplies everything it draws.
     a->skeleton()->color = Color(1, 0.5f, 0.5f);
-    EXPECT_EQ(Draws(a)[kArt + "eyes_round"].color, Color(1, 0.5f, 0.5f));
-    EXPECT_EQ(Draws(b)[kArt + "eyes_round"].color, Color::White());
+    EXPECT_EQ(Draws(a)[kEyes + "round"].color, Color(1, 0.5f, 0.5f));
+    EXPECT_EQ(Draws(b)[kEyes + "round"].color, Color::White());
 }
 
 TEST_F(FigureWorld, PartsDrawBackToFrontAtTheirBonesAndSizes) {
@@ -123,9 +124,9 @@ TEST_F(FigureWorld, PartsDrawBackToFrontAtTheirBonesAndSizes) {
     figure->skeleton()->UpdateWorldTransform();
     auto draws = Draws(figure);
     const std::vector<std::string> expected = {
-        kArt + "tail",      kArt + "arm_back",   kArt + "leg_back",   kArt + "leg_front", kArt + "body",
-        kArt + "arm_front", kArt + "ear_left",   kArt + "ear_right",  kArt + "head",      kArt + "eyes_round",
-        kArt + "pupil",     kArt + "eyes_shine", kArt + "mouth_smile"};
+        kArt + "tail",         kArt + "arm_back",     kArt + "leg_back",  kArt + "leg_front", kArt + "body",
+        kArt + "arm_front",    kArt + "ear_left",     kArt + "ear_right", kArt + "head",      kEyes + "round",
+        kEyes + "round_pupil", kEyes + "round_shine", kArt + "mouth_none"};
     EXPECT_EQ(order, expected);
     // The head's pivot (its centre) is 98 px above the root; it is 0.81 x 0.72.
     const auto& head = draws[kArt + "head"].corners;
@@ -259,7 +260,7 @@ TEST_F(FigureWorld, ATemplateBuildsAPlayingFigure) {
     EXPECT_FALSE(animation->alwaysAnimate);
     EXPECT_EQ(renderer->sortingLayerName, "Characters");
     EXPECT_EQ(renderer->sortingOrder, 3);
-    EXPECT_EQ(renderer->materialCount(), 2);
+    EXPECT_EQ(renderer->materialCount(), 3);  // body, hair, pupils
 
     // A path to a skeleton that is not there is the template's error.
     errors.clear();
