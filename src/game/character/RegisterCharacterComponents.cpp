@@ -6,7 +6,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/particles/ParticleEmitter.h"
 #include "game/character/Character.h"
+#include "game/character/CharacterArea.h"
 #include "game/character/CharacterSkin.h"
+#include "game/character/OffsetUICharacter.h"
 
 namespace game {
 
@@ -46,6 +48,15 @@ void RegisterCharacterComponents() {
         .Field("runAnimation", &CharacterSkin::runAnimation)
         .Field("bodyIndex", &CharacterSkin::bodyIndex)
         .Field("mandatorySkins", &CharacterSkin::mandatorySkins);
+
+    engine::ComponentRegistry::Register<CharacterArea>()
+        .Field("character", &CharacterArea::character)
+        .Field("defaultCharacterPosition", &CharacterArea::defaultCharacterPosition)
+        .Field("voidArt", &CharacterArea::voidArt)
+        .Field("backgroundArt", &CharacterArea::backgroundArt);
+    engine::ComponentRegistry::Register<OffsetUICharacter>()
+        .Field("characterPosition", &OffsetUICharacter::characterPosition)
+        .Field("showVoid", &OffsetUICharacter::showVoid);
 }
 
 }  // namespace game
