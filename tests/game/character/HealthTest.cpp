@@ -35,6 +35,8 @@ public:
     int deaths = 0;
     void PlayerTouch() override { ++touches; }
     void Die() override { ++deaths; }
+    // Keeps the state a test gives it (an enemy's first activation resets it).
+    void Start() override {}
 };
 
 class HealthTest : public CharacterFixture {

@@ -77,7 +77,9 @@ void BotCombat::Step(engine::ScriptedInputSource& input, const Character& charac
 const engine::Object* BotCombat::AttackTarget(const Character& character) const {
     Weapon* weapon = character.equippedWeapon.Get();
     auto* physics = world().GetService<engine::PhysicsWorld>();
-    if (weapon == nullptr || physics == nullptr || !weapon->CanAttack()) return nullptr;
+    if (weapon == nullptr || physics == nullptr) return nullptr;
+    // The weapon's own cooldown rule, read without touching its state.
+    if (!(world().time().time() > weapon->lastAttackTime + weapon->weaponCooldown)) return nullptr;
     engine::LayerMask mask = weapon->enemyLayer;
     if (mask == engine::LayerMask::Nothing()) mask = physics->layers().GetMask({"Enemy"});
 
