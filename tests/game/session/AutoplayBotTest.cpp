@@ -1,10 +1,13 @@
 // The autoplay bot on hand-built rows of platforms: it plays through the
-// input path, waits for blinking platforms and unsafe columns, and errs.
+// input path, waits for blinking platforms, unsafe columns and the level's
+// moving hazards, and errs.
 #include <gtest/gtest.h>
 
 #include "SessionFixture.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/World.h"
 #include "game/character/Character.h"
+#include "game/level/Obstacle.h"
 #include "game/level/PlatformVanisher.h"
 #include "game/session/RoundControls.h"
 #include "game/session/autoplay/AutoplayBot.h"
@@ -108,6 +111,64 @@ TEST_F(AutoplayBotTest, AvoidsAPlatformThatCrumblesBeforeTheHopWouldEnd) {
     crumble.timeToVanish = 2.0f;
     crumble.CharacterHasLanded();  // the countdown restarts
     EXPECT_EQ(bot.AssessNextColumn(c), AutoplayBot::Verdict::Safe);
+}
+
+// Every moving hazard of the home level, from its real template, in the gap
+// between the first two columns of a row: the bot waits each one out and
+// crosses untouched.
+TEST_F(AutoplayBotTest, WaitsOutTheLevelsMovingHazardsAndCrossesUnhurt) {
+    struct Case {
+        const char* hazard;
+        float below;  // its rest point under the row's surface
+    };
+    const Case cases[] = {{"SpikeBall", 0.45f}, {"FireJet", 0.75f}, {"Brick", 0.4f}, {"Saw", 0.5f}};
+    for (const Case& k : cases) {
+        StartApp();
+        Row(0, 4);
+        auto* assets = world().GetService<engine::Assets>();
+        auto hazard = assets->LoadTemplate(std::string("Kits/Hazards/") + k.hazard);
+        ASSERT_NE(hazard, nullptr) << k.hazard;
+        assets->Instantiate(*hazard, engine::Vec3{0.5f, 50 - k.below, 0});
+        AddRowCameraAndControls({2, 50, -10});
+        Character& c = SpawnCharacter({0, 50, 0});
+        // Once the hazard is under way, so the first look does not find it
+        // resting by chance.
+        Frames(37);
+        AddBot(0, 1000);
+        bool hurt = false;
+        const int full = c.currentHealth;
+        for (int i = 0; i < 900 && c.distance < 4 && !c.isDead; ++i) {
+            Frames(1);
+            hurt = hurt || c.currentHealth < full || c.isDead;
+        }
+        EXPECT_FALSE(hurt) << k.hazard;
+        EXPECT_EQ(c.distance, 4) << k.hazard;
+    }
+}
+
+// A careless bot walks into the hazard's loop sooner or later: the same
+// rows with the bot always hopping at once hurt it at least once.
+TEST_F(AutoplayBotTest, HoppingWithoutLookingRunsIntoTheMovingHazards) {
+    int hurtRuns = 0;
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        StartApp(seed);
+        Row(0, 1);
+        auto* assets = world().GetService<engine::Assets>();
+        auto hazard = assets->LoadTemplate("Kits/Hazards/SpikeBall");
+        ASSERT_NE(hazard, nullptr);
+        assets->Instantiate(*hazard, engine::Vec3{0.5f, 49.55f, 0});
+        AddRowCameraAndControls({2, 50, -10});
+        Character& c = SpawnCharacter({0, 50, 0});
+        // Starts at a random moment of the ball's loop.
+        Frames(10 + static_cast<int>(seed) * 23);
+        AutoplayBot& bot = AddBot(1, 1000);
+        bot.minReactionFrames = bot.maxReactionFrames = 0;
+        const int full = c.currentHealth;
+        FramesUntil([&] { return c.distance >= 1; }, 300);
+        Frames(20);
+        if (c.currentHealth < full) ++hurtRuns;
+    }
+    EXPECT_GT(hurtRuns, 0);
 }
 
 }  // namespace
