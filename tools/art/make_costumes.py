@@ -123,6 +123,20 @@ def svg(view, body, note):
             '  <!-- %s -->\n%s</svg>\n') % (fmt(x), fmt(y), fmt(w), fmt(h), fmt(w), fmt(h), note, body)
 
 
+def centred(view, body, note):
+    """The game takes a sprite's pivot from its viewBox only when (0, 0) lies
+    inside it. A part drawn in its bone's frame (hats, hair) but lying wholly
+    off the bone's origin is re-centred: its own pivot becomes its centre and
+    the returned offset (px, y down) places it back on the bone."""
+    x, y, w, h = view
+    if x <= 0 <= x + w and y <= 0 <= y + h:
+        return svg(view, body, note), (0, 0)
+    cx, cy = x + w / 2, y + h / 2
+    moved = '  <g transform="translate(%s %s)">\n%s  </g>\n' % (fmt(-cx), fmt(-cy), body)
+    return svg((-w / 2, -h / 2, w, h), moved, note + " Pivot = its centre, placed %s, %s px from the bone." % (
+        fmt(cx), fmt(cy))), (cx, cy)
+
+
 def P(d, fill="none", stroke=INK, sw=None, extra=""):
     s = '  <path d="%s" fill="%s"' % (d, fill)
     if stroke and sw:
@@ -820,7 +834,7 @@ def att(sprite, x=0.0, y=0.0, material=None):
 
 
 def head_px(x, y):
-    """Head-frame px (y down) -> head-bone units (y up)."""
+    """Bone-frame px (y down) -> bone units (y up)."""
     return x / PX, -y / PX
 
 
@@ -851,6 +865,9 @@ class Build:
     def art(self, path, text):
         if text is None:
             return None
+        x, y, w, h = view_of(text)
+        if not (x <= 0 <= x + w and y <= 0 <= y + h):
+            raise SystemExit("%s: the pivot (0, 0) lies outside the viewBox" % path)
         self.files[path] = text
         return path
 
@@ -904,8 +921,9 @@ class Build:
             entries = {}
             for slot, (body, view, note) in clothes_parts(c).items():
                 suffix = {"clothes": "", "cape": "_back"}.get(slot, "_" + slot)
-                entries[slot] = {slot: att(self.art("Art/Characters/Clothes/%s%s" % (snake(c), suffix),
-                                                    svg(view, body, note)))}
+                text, (ox, oy) = centred(view, body, note)
+                entries[slot] = {slot: att(self.art("Art/Characters/Clothes/%s%s" % (snake(c), suffix), text),
+                                           *head_px(ox, oy))}
             rarity = {"Star": "Common", "Pocket": "Common", "Striped": "Common", "Spotty": "Common",
                       "ButtonUp": "Common", "Sweater": "Rare", "DressPink": "Rare", "DressPurple": "Rare",
                       "DressSpotty": "Rare", "Suit": "Legendary", "Cape": "Legendary"}[c]
@@ -914,8 +932,9 @@ class Build:
             entries = {}
             for slot, (body, view, note) in hair_parts(h).items():
                 suffix = "" if slot == "hair" else "_back"
-                entries[slot] = {slot: att(self.art("Art/Characters/Hair/%s%s" % (snake(h), suffix),
-                                                    svg(view, body, note)), material=MAT_HAIR)}
+                text, (ox, oy) = centred(view, body, note)
+                entries[slot] = {slot: att(self.art("Art/Characters/Hair/%s%s" % (snake(h), suffix), text),
+                                           *head_px(ox, oy), material=MAT_HAIR)}
             rarity = {"Tuft": "Common", "Combed": "Common", "Spiked": "Common", "PonyTail": "Rare", "Mohawk": "Rare",
                       "Afro": "Legendary"}[h]
             self.add_skin("Hair/" + h, entries, rarity, "Item_" + h)
@@ -923,8 +942,9 @@ class Build:
             entries = {}
             for slot, (body, view, note) in accessory_parts(a).items():
                 suffix = "" if slot in ("face", "hat") else "_" + slot
-                entries[slot] = {slot: att(self.art("Art/Characters/Accessories/%s%s" % (snake(a), suffix),
-                                                    svg(view, body, note)))}
+                text, (ox, oy) = centred(view, body, note)
+                entries[slot] = {slot: att(self.art("Art/Characters/Accessories/%s%s" % (snake(a), suffix), text),
+                                           *head_px(ox, oy))}
             rarity = {"Glasses": "Common", "Beanie": "Common", "Bow": "Common", "Collar": "Common",
                       "Baseball": "Common", "EyePatch": "Common", "SunGlasses": "Rare", "3DGlasses": "Rare",
                       "Goggles": "Rare", "Headset": "Rare", "PartyHat": "Rare", "Backpack": "Rare",
