@@ -183,8 +183,17 @@ public:
     // --- health -------------------------------------------------------------
     // The round's weapon, shield and hearts.
     void LoadBaseStats();
-    // Creates the round's weapon and shield (the weapons issue fills it in).
+    // --- combat (CharacterCombat.cpp) ---------------------------------------
+    // Creates the round's shield and the save's equipped weapon as children.
     void InitCombatItems();
+    // The HUD's attack button: ignored within the weapon's cooldown, while
+    // dead or giant; ends a block (with endsOnHopOrAttack).
+    void TriggerAttack();
+    // The HUD's block button: ignored while the shield is not available, or
+    // while dead, falling or giant.
+    void TriggerBlock();
+    // Replays the attack animation (a weapon's second strike or shot).
+    void ForceAttackAnim();
     void TakeDamage(int damage, bool canBeBlocked);
     void AddHealth(int newHealth);
     void Die();

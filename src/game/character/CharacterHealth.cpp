@@ -55,10 +55,6 @@ void Character::LoadBaseStats() {
     }
 }
 
-// The round's weapon and shield are created here by the weapons issue; until
-// then a round has neither, and every shield rule reads as "not blocking".
-void Character::InitCombatItems() {}
-
 // The milestone prizes are paid here by the milestones issue.
 void Character::CheckForMilestone(int /*dist*/) {}
 

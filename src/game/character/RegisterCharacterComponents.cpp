@@ -9,10 +9,12 @@
 #include "game/character/CharacterArea.h"
 #include "game/character/CharacterSkin.h"
 #include "game/character/OffsetUICharacter.h"
+#include "game/character/RegisterWeaponComponents.h"
 
 namespace game {
 
 void RegisterCharacterComponents() {
+    RegisterWeaponComponents();
     engine::ComponentRegistry::Register<Character>()
         .Field("isGod", &Character::isGod)
         .Field("artContainer", &Character::artContainer)

@@ -8,12 +8,37 @@
 
 namespace game {
 
-bool RoundControls::HopRequested(const engine::Input& input, float screenWidth) {
-    if (input.GetKeyDown(engine::KeyCode::Space) || input.GetKeyDown(engine::KeyCode::Up)) return true;
+namespace {
+
+enum class Third { Left, Middle, Right };
+
+Third ThirdOf(float x, float screenWidth) {
+    if (x < screenWidth / 3.0f) return Third::Left;
+    if (x < screenWidth * 2.0f / 3.0f) return Third::Middle;
+    return Third::Right;
+}
+
+bool TouchBeganIn(const engine::Input& input, float screenWidth, Third third) {
     for (const engine::Touch& touch : input.touches()) {
-        if (touch.phase == engine::TouchPhase::Began && touch.position.x >= screenWidth * 0.5f) return true;
+        if (touch.phase == engine::TouchPhase::Began && ThirdOf(touch.position.x, screenWidth) == third)
+            return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool RoundControls::HopRequested(const engine::Input& input, float screenWidth) {
+    if (input.GetKeyDown(engine::KeyCode::Space) || input.GetKeyDown(engine::KeyCode::Up)) return true;
+    return TouchBeganIn(input, screenWidth, Third::Right);
+}
+
+bool RoundControls::AttackRequested(const engine::Input& input, float screenWidth) {
+    return input.GetKeyDown(engine::KeyCode::X) || TouchBeganIn(input, screenWidth, Third::Left);
+}
+
+bool RoundControls::BlockRequested(const engine::Input& input, float screenWidth) {
+    return input.GetKeyDown(engine::KeyCode::Z) || TouchBeganIn(input, screenWidth, Third::Middle);
 }
 
 void RoundControls::Update() {
@@ -24,6 +49,10 @@ void RoundControls::Update() {
     // Headless runs measure against the 1280-pixel reference screen.
     const auto* render = world().GetService<engine::RenderService>();
     const float width = render ? static_cast<float>(render->outputWidth()) : 1280.0f;
+    // Block before attack and hop: a block raised in the same frame as an
+    // attack or a hop is ended by it, as it would be a frame later.
+    if (BlockRequested(*input, width)) character->TriggerBlock();
+    if (AttackRequested(*input, width)) character->TriggerAttack();
     if (HopRequested(*input, width)) character->TriggerHop();
 }
 

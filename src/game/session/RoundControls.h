@@ -1,8 +1,10 @@
 #pragma once
-// The round's hop controls until the HUD's buttons exist: Space or Up, or a
-// touch (the mouse is one touch) that begins on the right half of the
-// screen, hops. Taps while a hop is in flight are dropped by the character
-// itself (taps are not buffered).
+// The round's controls until the HUD's buttons exist. The screen is split
+// into thirds for a touch (the mouse is one touch) that begins in a frame:
+// the left third attacks, the middle third blocks, the right third hops. On
+// a keyboard X attacks, Z blocks, Space or Up hops. Requests the character
+// cannot serve now (a hop in flight, an attack in its cooldown) are dropped
+// by the character itself; nothing is buffered.
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -17,9 +19,11 @@ class RoundControls : public engine::ComponentT<RoundControls> {
     HOPRUN_COMPONENT("RoundControls")
 
 public:
-    // Whether this frame's input asks for a hop on a screen `screenWidth`
-    // pixels wide.
+    // Whether this frame's input asks for each action on a screen
+    // `screenWidth` pixels wide.
     static bool HopRequested(const engine::Input& input, float screenWidth);
+    static bool AttackRequested(const engine::Input& input, float screenWidth);
+    static bool BlockRequested(const engine::Input& input, float screenWidth);
 
     void Update() override;
 };

@@ -1,0 +1,144 @@
+#include "WeaponFixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "game/character/Character.h"
+#include "game/level/Enemy.h"
+#include "game/level/Obstacle.h"
+#include "game/level/Pickup.h"
+#include "game/session/GameLogic.h"
+#include "game/session/Global.h"
+#include "support/TestSupport.h"
+
+namespace weapontest {
+
+namespace {
+std::atomic<int> g_runs{0};
+constexpr int kEnemyLayer = 4;     // Physics/layers.json
+constexpr int kObstacleLayer = 6;  // Physics/layers.json
+}  // namespace
+
+void WeaponFixture::SetUp() {
+    m_dataDir = std::filesystem::temp_directory_path() /
+                ("hoprun-weapons-" + std::to_string(::getpid()) + "-" + std::to_string(g_runs++));
+    std::filesystem::remove_all(m_dataDir);
+    app::Options options;
+    options.headless = true;
+    options.dataDir = m_dataDir.string();
+    options.assetDir = testsupport::AssetDir().string();
+    options.seed = 7;
+    m_app = std::make_unique<app::GameApp>(options, false);
+    ASSERT_TRUE(m_app->Init());
+    game::Global::ResetAll();
+    game::GameLogic::shouldUpdate = true;
+
+    engine::GameObject& camera = world().CreateGameObject("Test Camera");
+    camera.transform().SetPosition({5, kPlayHeight, -10});
+    camera.AddComponent<engine::Camera>().orthographicSize = 6;
+}
+
+void WeaponFixture::TearDown() {
+    m_app.reset();
+    game::Global::ResetAll();
+    game::GameLogic::shouldUpdate = true;
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataDir, ec);
+}
+
+void WeaponFixture::Equip(std::string_view weaponTemplate) {
+    game::CharacterSave* save = game::Global::characterSave(world());
+    ASSERT_NE(save, nullptr);
+    save->equippedWeapon = std::string(weaponTemplate);
+}
+
+engine::GameObject& WeaponFixture::AddPlatform(engine::Vec2 top) {
+    auto* assets = world().GetService<engine::Assets>();
+    auto templ = assets->LoadTemplate("Kits/Platforms/Home/Static");
+    EXPECT_NE(templ, nullptr);
+    return *assets->Instantiate(*templ, engine::Vec3{top.x, top.y, 0});
+}
+
+game::Character& WeaponFixture::Standing(int columns) {
+    for (int x = 0; x < columns; ++x) AddPlatform({static_cast<float>(x), kPlayHeight});
+    auto* assets = world().GetService<engine::Assets>();
+    auto templ = assets->LoadTemplate("Characters/Character");
+    EXPECT_NE(templ, nullptr);
+    engine::GameObject* object = assets->Instantiate(*templ, engine::Vec3{0, kPlayHeight, 0});
+    auto* character = object->GetComponent<game::Character>();
+    EXPECT_NE(character, nullptr);
+    character->QueuePlatformBind(false);
+    // Past the grace period, and past every weapon's and the shield's
+    // first cooldown.
+    Wait(1.0f);
+    return *character;
+}
+
+game::Enemy& WeaponFixture::AddEnemy(float x, int health, float y) {
+    engine::GameObject& go = world().CreateGameObject("Enemy");
+    go.SetActive(false);
+    go.SetTag("Enemy");
+    go.SetLayer(kEnemyLayer);
+    go.transform().SetPosition({x, y, 0});
+    auto& box = go.AddComponent<engine::BoxCollider2D>();
+    box.size = {0.5f, 0.8f};
+    box.offset = {0, 0.4f};
+    auto& enemy = go.AddComponent<game::Enemy>();
+    enemy.health = health;
+    enemy.showHearts = false;
+    go.SetActive(true);
+    return enemy;
+}
+
+game::Obstacle& WeaponFixture::AddSpike(engine::Vec2 at, bool ground, bool floating) {
+    engine::GameObject& go = world().CreateGameObject("Spike");
+    go.SetActive(false);
+    go.SetTag("Obstacle");
+    go.SetLayer(kObstacleLayer);
+    go.transform().SetPosition({at.x, at.y, 0});
+    auto& box = go.AddComponent<engine::BoxCollider2D>();
+    box.size = {0.4f, 0.3f};
+    box.isTrigger = true;
+    auto& obstacle = go.AddComponent<game::Obstacle>();
+    obstacle.isGroundSpike = ground;
+    obstacle.isFloatingSpike = floating;
+    go.SetActive(true);
+    return obstacle;
+}
+
+game::Pickup& WeaponFixture::AddPickup(const char* templatePath, engine::Vec2 at) {
+    auto* assets = world().GetService<engine::Assets>();
+    auto templ = assets->LoadTemplate(templatePath);
+    EXPECT_NE(templ, nullptr) << templatePath;
+    engine::GameObject* go = assets->Instantiate(*templ, engine::Vec3{at.x, at.y, 0});
+    auto* pickup = go->GetComponent<game::Pickup>();
+    EXPECT_NE(pickup, nullptr) << templatePath;
+    return *pickup;
+}
+
+void WeaponFixture::Steps(int count) {
+    for (int i = 0; i < count; ++i) world().Tick(kStep);
+}
+
+void WeaponFixture::Wait(float seconds) {
+    Steps(static_cast<int>(std::lround(seconds / kStep)));
+}
+
+engine::audio::NullAudioBackend& WeaponFixture::sound() {
+    return static_cast<engine::audio::NullAudioBackend&>(
+        world().GetService<engine::audio::AudioSystem>()->Backend());
+}
+
+int WeaponFixture::Plays(std::string_view item) {
+    return sound().StartCount(item);
+}
+
+}  // namespace weapontest
