@@ -271,3 +271,49 @@ TEST_F(FigureWorld, ATemplateBuildsAPlayingFigure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FigureWorld, ATemplateCanCombineSeveralSkinsIntoItsLook) {
+    engine::RegisterSkeletonComponents();
+    auto& assets = world.AddService<engine::Assets>(world, testsupport::AssetDir());
+    engine::LogCapture log;
+    auto figure = assets.ParseTemplate(R"({"name": "Giant", "components": [
+        {"type": "SkeletonAnimation", "skeletonDataAsset": "Skeletons/player",
+         "initialSkinNames": ["Species/Cat_White", "Eyes/Round", "Species/Dog_White", "No/Such"],
+         "animationName": "Run"},
+        {"type": "SkeletonRenderer", "sortingLayerName": "Characters"}]})",
+                                       "Templates/giant.json");
+    ASSERT_TRUE(figure);
+    auto* go = assets.Instantiate(*figure);
+    ASSERT_NE(go, nullptr);
+    auto* animation = go->GetComponent<SkeletonAnimation>();
+    ASSERT_NE(animation->skeleton(), nullptr);
+    const auto& data = *animation->skeletonData();
+    const auto& skeleton = *animation->skeleton();
+    // In order: the dog's head replaces the cat's, the cat's eyes stay.
+    EXPECT_EQ(skeleton.GetSlotAttachment(data.FindSlotIndex("head")),
+              data.FindSkin("Species/Dog_White")->GetAttachment(data.FindSlotIndex("head"), "head"));
+    EXPECT_EQ(skeleton.GetSlotAttachment(data.FindSlotIndex("eyes")),
+              data.FindSkin("Eyes/Round")->GetAttachment(data.FindSlotIndex("eyes"), "eyes"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No/Such"));
+}
+
+TEST_F(FigureWorld, AFigureDrawnLargeIsRasterisedAtItsDrawnSize) {
+    Fig small = Figure("Small", {0, 0, 0});
+    Fig giant = Figure("Giant", {0, 0, 0});
+    giant->transform().SetLocalScale({3, 3, 1});
+    const auto normal = Draws(small)[kArt + "head"];
+    const auto large = Draws(giant)[kArt + "head"];
+    // Three times the size on screen needs three times the art pixels per
+    // world unit's worth of raster: the picture's pixels per unit drop to a third.
+    EXPECT_NEAR(large.corners[1].x - large.corners[0].x, 3 * (normal.corners[1].x - normal.corners[0].x),
+                1e-3f);
+    EXPECT_NEAR(large.pixelsPerUnit, normal.pixelsPerUnit / 3, normal.pixelsPerUnit * 1e-3f);
+    // Mirrored and attachment-scaled parts count their size, not their sign.
+    giant->transform().SetLocalScale({-3, 3, 1});
+    EXPECT_NEAR(Draws(giant)[kArt + "head"].pixelsPerUnit, normal.pixelsPerUnit / 3,
+                normal.pixelsPerUnit * 1e-3f);
+}
+
+}  // namespace
