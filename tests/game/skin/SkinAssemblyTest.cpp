@@ -10,7 +10,10 @@
 #include "engine/anim/skeleton/Skin.h"
 #include "engine/core/Log.h"
 #include "game/character/CharacterSkin.h"
+#include "game/character/CostumeDataStats.h"
+#include "game/character/WeaponDataStats.h"
 #include "game/progression/CharacterSave.h"
+#include "game/session/GameLogic.h"
 #include "game/session/Global.h"
 
 namespace skintest {
@@ -119,6 +122,33 @@ TEST(AddSkinEntries, CopiesEveryEntryReplacingSameKeysAndReportsMissingSources) 
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Attachments were null"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
     EXPECT_EQ(destination.entryCount(), 3u);
+}
+
+}  // namespace
+}  // namespace skintest
+
+namespace skintest {
+namespace {
+
+TEST_F(SkinFixture, TheUnlockAllSwitchesUnlockEveryCostumeAndWeaponWhenAFigureStarts) {
+    engine::GameObject& session = world().CreateGameObject("GameLogic");
+    session.SetActive(false);
+    auto& logic = session.AddComponent<game::GameLogic>();
+    logic.unlockAllCostumes = true;
+    logic.unlockAllWeapons = true;
+    session.SetActive(true);  // reads the costume and weapon tables
+    ASSERT_FALSE(game::CostumeDataStats::stats.empty());
+    ASSERT_FALSE(game::WeaponDataStats::stats.empty());
+
+    MakeFigure({.isPlayer = true});
+    Frames(1);
+    const game::CharacterSave* save = game::Global::heldCharacterSave();
+    ASSERT_NE(save, nullptr);
+    for (const auto& costume : game::CostumeDataStats::stats)
+        EXPECT_TRUE(save->HasCostume(costume.name)) << costume.name;
+    for (const auto& weapon : game::WeaponDataStats::stats)
+        EXPECT_TRUE(save->HasWeapon(weapon.templateName)) << weapon.templateName;
+    EXPECT_EQ(save->costumeNotifications.size(), game::CostumeDataStats::stats.size());
 }
 
 }  // namespace
