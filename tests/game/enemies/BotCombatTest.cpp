@@ -1,7 +1,8 @@
 // The autoplay bot's fighting through the scripted input: X for an enemy in
 // the weapon's reach (not a dead one, not one out of reach, never with an
-// error rate of 1), Z for a thrown projectile about to arrive and for a
-// swoop about to end at the character.
+// error rate of 1), Z for a thrown projectile about to arrive, for a swoop
+// about to end at the character and for a strike whose wind-up is ending;
+// and the hop held while an enemy stands where the hop would land.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,6 +53,9 @@ protected:
         engine::GameObject& botObject = level.world.CreateGameObject("Bot");
         bot = &botObject.AddComponent<game::AutoplayBot>();
         bot->errorRate = 0;
+        // The character stays in its column: these tests are about fighting.
+        bot->minReactionFrames = bot->maxReactionFrames = 1 << 20;
+        bot->patience = 1e6f;
     }
 
     const game::BotCombat* Combat() const { return bot->gameObject().GetComponent<game::BotCombat>(); }
@@ -138,6 +142,55 @@ TEST_F(BotCombatTest, BlocksASwoopAboutToEndAtTheCharacter) {
     ufo.lerpTime = 0.7f;  // 0.15 s to go
     level.Frames(2);
     EXPECT_EQ(Blocks(), 1);
+}
+
+TEST_F(BotCombatTest, BlocksAStrikeJustBeforeTheWindUpEndsWhenItCannotStrikeFirst) {
+    // Beside the character, out of the stick's reach, its range over the character.
+    game::BasicEnemy& snake =
+        level.Enemy<game::BasicEnemy>("Snake", {-1, kPlayHeight, 0}, 1.5f, [](game::Enemy& e) {
+            auto& b = static_cast<game::BasicEnemy&>(e);
+            b.health = 3;
+            b.attackDelay = 0.6f;
+            auto& box = b.gameObject().AddComponent<engine::BoxCollider2D>();
+            box.isTrigger = true;
+            box.size = {0.6f, 0.8f};
+            box.offset = {0, 0.4f};
+        });
+    const double entered = level.Clock();
+    while (Blocks() == 0 && level.Clock() - entered < 1.0) level.Frames(1);
+    ASSERT_EQ(Blocks(), 1);
+    EXPECT_NEAR(level.Clock() - entered, 0.6 - game::BotCombat::kBlockLead, 3 * enemytest::kFrame);
+    EXPECT_FALSE(snake.isDead);
+}
+
+TEST_F(BotCombatTest, HoldsTheHopWhileAnEnemyStandsInTheLandingSpot) {
+    struct Case {
+        const char* name;
+        float x;
+        bool dead;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"in the next column", 1.0f, false, true},
+        {"two columns on", 2.0f, false, false},
+        {"dead", 1.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::BasicEnemy& snake = Body<game::BasicEnemy>({10, kPlayHeight, 0}, [](game::BasicEnemy&) {});
+        level.Frames(1);
+        if (c.dead) snake.Die();
+        snake.transform().SetPosition({c.x, kPlayHeight, 0});
+        level.Frames(1);
+        EXPECT_EQ(game::BotCombat::Drive(*bot), c.holds);
+        if (c.holds) {
+            // Not for ever.
+            level.Seconds(game::BotCombat::kMaxHold + 0.1f);
+            EXPECT_FALSE(game::BotCombat::Drive(*bot));
+        }
+        level.world.Destroy(snake.gameObject());
+        level.Frames(6);
+    }
 }
 
 }  // namespace

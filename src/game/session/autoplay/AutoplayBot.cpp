@@ -289,7 +289,7 @@ void AutoplayBot::Update() {
         }
         return;
     }
-    BotCombat::Drive(*this);  // attacks and blocks, also mid-hop
+    if (BotCombat::Drive(*this)) return;  // attacks and blocks (also mid-hop); holds a hop into an enemy
     const Character* character = Character::instance.Get();
     if (!character || character->isDead || character->isHopping || character->isFalling) {
         Reset();

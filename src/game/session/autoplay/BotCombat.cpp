@@ -6,13 +6,19 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/character/Character.h"
 #include "game/character/Weapon.h"
+#include "game/level/AttackTrigger.h"
+#include "game/level/BasicEnemy.h"
 #include "game/level/Enemy.h"
 #include "game/level/EnemyProjectile.h"
 #include "game/level/FlyingEnemy.h"
+#include "game/level/HoppingEnemy.h"
+#include "game/level/JumpingEnemy.h"
 #include "game/level/Obstacle.h"
 #include "game/session/autoplay/AutoplayBot.h"
 
@@ -30,18 +36,93 @@ constexpr float kWatchRadius = 3.0f;
 bool Alive(const Enemy* e) {
     return e != nullptr && !e->isDead && !e->IsDestroyPending() && e->gameObject().activeInHierarchy();
 }
+
+// Half the extent of a collider's shape (unrotated), world units.
+engine::Vec2 HalfSize(const engine::Collider2D& collider) {
+    const engine::Vec3 scale = collider.transform().lossyScale();
+    if (const auto* box = dynamic_cast<const engine::BoxCollider2D*>(&collider))
+        return {std::abs(box->size.x * scale.x) / 2, std::abs(box->size.y * scale.y) / 2};
+    if (const auto* circle = dynamic_cast<const engine::CircleCollider2D*>(&collider)) {
+        const float r = circle->radius * std::max(std::abs(scale.x), std::abs(scale.y));
+        return {r, r};
+    }
+    return {0.35f, 0.45f};
+}
+
+// Where an enemy's origin will be at game time `t`: a jumper follows its
+// clock, every other kind that stands in a column stays put.
+engine::Vec3 OriginAt(const Enemy& enemy, double t) {
+    if (const auto* jumper = dynamic_cast<const JumpingEnemy*>(&enemy)) {
+        const engine::Vec3 local = engine::Vec3::Lerp(jumper->startPos, jumper->endPos,
+                                                      jumper->jumpCurve.Evaluate(jumper->PhaseAt(t)));
+        const engine::Transform* parent = jumper->transform().parent();
+        return parent != nullptr ? parent->TransformPoint(local) : local;
+    }
+    return enemy.transform().position();
+}
+
+// The wind-up and range of a kind that strikes after a delay, if any.
+const AttackTrigger* StrikeRange(const Enemy& enemy, float& delay) {
+    if (const auto* basic = dynamic_cast<const BasicEnemy*>(&enemy)) {
+        // A thrower answers its first entry with a volley, and its shots
+        // are blocked as they come.
+        if (basic->enemyType == EnemyType::Shooting) return nullptr;
+        delay = basic->attackDelay;
+        return basic->attackTrigger.Get();
+    }
+    if (const auto* hopper = dynamic_cast<const HoppingEnemy*>(&enemy)) {
+        delay = hopper->attackDelay;
+        return hopper->attackTrigger.Get();
+    }
+    return nullptr;
+}
 }  // namespace
 
-void BotCombat::Drive(AutoplayBot& bot) {
+bool BotCombat::Drive(AutoplayBot& bot) {
     auto* input = bot.world().GetService<engine::Input>();
     auto* scripted = input ? dynamic_cast<engine::ScriptedInputSource*>(input->source()) : nullptr;
     const Character* character = Character::instance.Get();
-    if (scripted == nullptr || character == nullptr || character->IsDestroyPending()) return;
-    // A dead character does nothing; a giant can neither attack nor block.
-    if (character->isDead || character->isHuge) return;
+    if (scripted == nullptr || character == nullptr || character->IsDestroyPending()) return false;
+    // A dead character does nothing; a giant can neither attack nor block,
+    // and crushes what it lands on.
+    if (character->isDead || character->isHuge) return false;
     BotCombat* combat = bot.gameObject().GetComponent<BotCombat>();
     if (combat == nullptr) combat = &bot.gameObject().AddComponent<BotCombat>();
     combat->Step(*scripted, *character, bot.errorRate);
+    return combat->HoldHop(*character);
+}
+
+bool BotCombat::HoldHop(const Character& character) {
+    auto* physics = world().GetService<engine::PhysicsWorld>();
+    if (physics == nullptr || character.isHopping || character.isFalling) return false;
+    const engine::Vec3 feet = character.transform().position();
+    const double now = world().time().timeAsDouble();
+    const double landing = now + kHopLead;
+    // The character's body in the next column when it lands.
+    const float minX = feet.x + 0.55f, maxX = feet.x + 1.45f, minY = feet.y, maxY = feet.y + 1.0f;
+    std::array<engine::Collider2D*, kQueryCapacity> found{};
+    const int count = physics->OverlapCircleNonAlloc({feet.x + 1, feet.y + 1}, kWatchRadius, found.data(),
+                                                     kQueryCapacity, physics->layers().GetMask({"Enemy"}));
+    for (int i = 0; i < count; ++i) {
+        const engine::Collider2D& body = *found[static_cast<size_t>(i)];
+        const Enemy* enemy = body.gameObject().GetComponentInParent<Enemy>();
+        if (!Alive(enemy) || dynamic_cast<const FlyingEnemy*>(enemy) != nullptr) continue;
+        const engine::Vec3 origin = enemy->transform().position();
+        const engine::Vec2 centre =
+            body.transform().TransformPoint(engine::Vec3(body.offset.x, body.offset.y, 0)).xy() +
+            (OriginAt(*enemy, landing) - origin).xy();
+        const engine::Vec2 half = HalfSize(body);
+        if (centre.x + half.x <= minX || centre.x - half.x >= maxX || centre.y + half.y <= minY ||
+            centre.y - half.y >= maxY)
+            continue;
+        if (m_blocker.Get() != enemy) {
+            m_blocker.Reset(const_cast<Enemy*>(enemy));
+            m_blockerSince = now;
+        }
+        // Not for ever: an enemy the weapon cannot reach is hopped past.
+        return now - m_blockerSince < kMaxHold;
+    }
+    return false;
 }
 
 bool BotCombat::Decide(const engine::Object* target, engine::Handle<engine::Object>& last, bool& lastVerdict,
@@ -56,7 +137,10 @@ bool BotCombat::Decide(const engine::Object* target, engine::Handle<engine::Obje
 void BotCombat::Step(engine::ScriptedInputSource& input, const Character& character, float errorRate) {
     const long frame = world().time().frameCount();
 
+    const engine::Object* target = AttackTarget(character);
     const engine::Object* threat = BlockThreat(character);
+    // A strike is better met by striking first.
+    if (threat == nullptr && target == nullptr) threat = StrikeThreat(character);
     if (threat != nullptr && !character.IsBlocking() && frame - m_blockFrame >= kPressGap &&
         Decide(threat, m_lastThreat, m_blockVerdict, errorRate)) {
         input.PressKey(engine::KeyCode::Z);
@@ -65,7 +149,6 @@ void BotCombat::Step(engine::ScriptedInputSource& input, const Character& charac
         return;  // a raised shield first; the strike can wait a frame
     }
 
-    const engine::Object* target = AttackTarget(character);
     if (target != nullptr && frame - m_attackFrame >= kPressGap &&
         Decide(target, m_lastAttackTarget, m_attackVerdict, errorRate)) {
         input.PressKey(engine::KeyCode::X);
@@ -108,7 +191,32 @@ const engine::Object* BotCombat::AttackTarget(const Character& character) const 
     return nullptr;
 }
 
-const engine::Object* BotCombat::BlockThreat(const Character& character) const {
+const engine::Object* BotCombat::StrikeThreat(const Character& character) {
+    auto* physics = world().GetService<engine::PhysicsWorld>();
+    if (physics == nullptr || !character.equippedShield) return nullptr;
+    const engine::Vec2 body = character.transform().position().xy() + engine::Vec2(0, kBodyHeight);
+    const double now = world().time().timeAsDouble();
+    std::array<engine::Collider2D*, kQueryCapacity> found{};
+    const int count = physics->OverlapCircleNonAlloc(body, kWatchRadius, found.data(), kQueryCapacity,
+                                                     physics->layers().GetMask({"Enemy"}));
+    for (int i = 0; i < count; ++i) {
+        const Enemy* enemy = found[static_cast<size_t>(i)]->gameObject().GetComponentInParent<Enemy>();
+        if (!Alive(enemy) || !enemy->attackCanBeBlocked) continue;
+        float delay = 0;
+        const AttackTrigger* range = StrikeRange(*enemy, delay);
+        if (range == nullptr || range->character.Get() != &character) continue;
+        if (m_striker.Get() != enemy) {
+            m_striker.Reset(const_cast<Enemy*>(enemy));
+            m_strikerSince = now;
+        }
+        if (now - m_strikerSince >= delay - kBlockLead) return enemy;
+        return nullptr;
+    }
+    m_striker = nullptr;
+    return nullptr;
+}
+
+const engine::Object* BotCombat::BlockThreat(const Character& character) {
     auto* physics = world().GetService<engine::PhysicsWorld>();
     if (physics == nullptr || !character.equippedShield) return nullptr;
     const engine::LayerMask mask = physics->layers().GetMask({"Enemy", "EnemyProjectile", "Obstacle"});

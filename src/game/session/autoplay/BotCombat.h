@@ -8,6 +8,12 @@
 // Block: a thrown projectile that will reach the character within
 // kBlockLead seconds, or a flyer whose swoop ends at the character within
 // that time.
+// A melee strike is blocked too, kBlockLead seconds before the enemy's
+// wind-up (counted from when its range was first seen holding the
+// character) ends, unless the enemy can be struck first.
+// Hops: the bot holds its hop while a live enemy's body will stand in the
+// landing spot of the next column when the hop lands (a jumper is read
+// ahead on its clock), for at most kMaxHold seconds per enemy.
 // Like the hops, it errs: each new target or threat is ignored with the
 // bot's errorRate (one draw per target, from the World's random source).
 #include "engine/assets/ComponentRegistry.h"
@@ -33,20 +39,28 @@ public:
     static constexpr float kBlockLead = 0.2f;
     // Frames between two presses of the same key.
     static constexpr int kPressGap = 4;
+    // Seconds from a hop request to its landing, as the hop looks ahead.
+    static constexpr float kHopLead = 0.45f;
+    // Longest wait for one enemy to leave the landing spot.
+    static constexpr float kMaxHold = 2.0f;
 
     // One step of fighting for `bot`'s character (added to the bot's
-    // object on first use).
-    static void Drive(AutoplayBot& bot);
+    // object on first use). True while the bot should not hop.
+    static bool Drive(AutoplayBot& bot);
 
     int attacksRequested() const { return m_attacks; }
     int blocksRequested() const { return m_blocks; }
 
 private:
     void Step(engine::ScriptedInputSource& input, const Character& character, float errorRate);
+    // A live enemy in the next column's landing spot at landing time.
+    bool HoldHop(const Character& character);
     // The enemy to strike now, if any.
     const engine::Object* AttackTarget(const Character& character) const;
     // The threat to block now, if any.
-    const engine::Object* BlockThreat(const Character& character) const;
+    const engine::Object* BlockThreat(const Character& character);
+    // A melee enemy whose strike is about to land, if any.
+    const engine::Object* StrikeThreat(const Character& character);
     // True when `target` is one the bot decides to act on (a fresh draw per
     // new target, with the chance 1 − errorRate).
     bool Decide(const engine::Object* target, engine::Handle<engine::Object>& last, bool& lastVerdict,
@@ -56,6 +70,10 @@ private:
     bool m_attackVerdict = false;
     engine::Handle<engine::Object> m_lastThreat;
     bool m_blockVerdict = false;
+    engine::Handle<engine::Object> m_striker;  // range seen holding the character
+    double m_strikerSince = 0;
+    engine::Handle<engine::Object> m_blocker;  // enemy in the landing spot
+    double m_blockerSince = 0;
     long m_attackFrame = -1000;
     long m_blockFrame = -1000;
     int m_attacks = 0;
