@@ -106,7 +106,7 @@ SLOTS = [
 # Offsets of the shared face parts from the head bone (px, SVG y down).
 EYES_AT = (2, -4)      # midpoint between the eyes
 WEAPON_AT = (0.047, -0.16)  # the front paw, in the arm bone's units (y up)
-SHIELD_AT = (0.16, -0.12)
+SHIELD_AT = (0.16, -0.06)
 
 
 def fmt(v):
@@ -990,8 +990,9 @@ def dump(value, indent=0, width=112):
 
 # --- composites (icons and previews) ---------------------------------------
 def mul(a, b):
-    return [a[0] * b[0], a[1] * b[1], a[2] * b[2], a[3] * b[3], a[0] * b[4] + a[2] * b[5] + a[4],
-            a[1] * b[4] + a[3] * b[5] + a[5]]
+    """a * b for affine [a b c d tx ty] (x' = a x + c y + tx, y' = b x + d y + ty): b applies first."""
+    return [a[0] * b[0] + a[2] * b[1], a[1] * b[0] + a[3] * b[1], a[0] * b[2] + a[2] * b[3],
+            a[1] * b[2] + a[3] * b[3], a[0] * b[4] + a[2] * b[5] + a[4], a[1] * b[4] + a[3] * b[5] + a[5]]
 
 
 def pose(x, y, rot, sx, sy):
