@@ -37,6 +37,9 @@ void FlyingEnemy::Start() {
 void FlyingEnemy::OnEnable() {
     aliveTime = 0;
     resetPos = trans->localPosition();
+    // Not registered (a continue's ResetAll skips flyers), but its hearts
+    // animate like every enemy's, or they would never show a hit.
+    if (showHearts) EnableHearts(true);
 }
 
 engine::Vec3 FlyingEnemy::HomePosition() const {

@@ -6,7 +6,8 @@
 // `attackTime` there and flies back home the same way.
 //
 // It stays off until its on-screen trigger switches it on, and it is not in
-// the enemy registry (kit recycling still resets it). Death freezes it where
+// the enemy registry (kit recycling still resets it); its hearts animate
+// while it is on. Death freezes it where
 // it is; a reset leaves its flight state and position alone.
 #include <span>
 

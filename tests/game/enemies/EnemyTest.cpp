@@ -229,6 +229,7 @@ TEST(EnemyRegistry, ResetAllRevivesRegisteredEnemiesOnceEachAndForgetsDestroyedO
     EXPECT_EQ(listed(snake), 1);
     EXPECT_EQ(listed(other), 1);
     EXPECT_EQ(listed(ufo), 0);  // flyers never register
+    for (const auto& heart : ufo.hearts) EXPECT_TRUE(heart->enabled());  // yet their hearts animate
 
     snake.TakeDamage(2);
     ufo.TakeDamage(2);
