@@ -13,6 +13,8 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "game/character/CharacterSkin.h"
+#include "game/progression/CharacterSave.h"
+#include "game/session/Global.h"
 
 namespace skintest {
 namespace {
@@ -81,6 +83,41 @@ TEST_F(SkinFixture, AFreshSaveDressesTheRoundsCatInTheStarterLookAndColour) {
             << material->name();
     }
     EXPECT_GT(bodies, 0);
+}
+
+}  // namespace
+}  // namespace skintest
+
+namespace skintest {
+namespace {
+
+TEST_F(SkinFixture, EveryShippedWeaponShowsInTheCatsHandWhenEquipped) {
+    auto* assets = world().GetService<engine::Assets>();
+    auto templ = assets->LoadTemplate("Characters/CatFigure");
+    ASSERT_NE(templ, nullptr);
+    engine::GameObject* object = assets->Instantiate(*templ);
+    auto* skin = object->GetComponent<game::CharacterSkin>();
+    auto* animation = object->GetComponent<engine::SkeletonAnimation>();
+    Frames(2);
+    game::CharacterSave* save = game::Global::heldCharacterSave();
+    ASSERT_NE(save, nullptr);
+    const int weaponSlot = animation->skeletonData()->FindSlotIndex("weapon");
+    ASSERT_GE(weaponSlot, 0);
+    for (const char* weapon :
+         {"Melee_Stick", "Projectile_RedRayGun", "Melee_Septar", "Melee_Trident", "Projectile_OrangeGun",
+          "Projectile_WaterGun", "Melee_StarWand", "Projectile_PinkRayGun", "Projectile_DiscLauncher",
+          "Melee_Axe", "Projectile_PieLauncher", "Melee_Pencil", "Melee_Sword", "Projectile_TumoSucker",
+          "Projectile_PortalGun"}) {
+        SCOPED_TRACE(weapon);
+        engine::LogCapture log;
+        save->equippedWeapon = weapon;
+        skin->GenerateSkin();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Info, std::string("Character is attempting to add ") +
+                                                             weapon + " to Skin system"));
+        const auto* held = animation->skeleton()->GetSlotAttachment(weaponSlot);
+        EXPECT_EQ(held ? held->sprite : std::string("(nothing)"), std::string("Art/Weapons/") + weapon);
+    }
 }
 
 }  // namespace
