@@ -221,23 +221,31 @@ void Character::OnCollisionEnter2D(const engine::Collision2D& collision) {
 }
 
 void Character::ObstacleContact(Obstacle& obstacle, engine::Collider2D& other) {
+    // The slime's touch is reported as the slime's. A character already
+    // falling has missed its platform: the slime below only ends that fall
+    // early, and the round still ends as a fall.
+    const bool isSlime = obstacle.gameObject().GetComponentInParent<Slime>(true) != nullptr;
+    const bool slimeEndsFall = isSlime && isFalling;
     if (obstacle.instaDeath && !isGod && timeAlive > kGracePeriod) {
-        lastDamageCause = DamageCause::InstantDeath;
+        lastDamageCause = slimeEndsFall ? DamageCause::Fall
+                          : isSlime     ? DamageCause::Slime
+                                        : DamageCause::InstantDeath;
+        if (slimeEndsFall && !isDead) Audio::Play("MUS_Sting_PlayerDeath");
         currentHealth = 0;
         Die();
         return;
     }
     if (!isDead && !obstacle.hitPlayerSound.empty()) Audio::Play(obstacle.hitPlayerSound);
     const bool blocked = obstacle.canBeBlocked && IsBlocking();
+    // Taken before the touch: an obstacle knocked away by the shield has its
+    // collider switched off afterwards.
+    const engine::Vec2 impactPoint = blocked ? other.ClosestPoint(trans->position().xy()) : engine::Vec2{};
     if (!blocked) {
-        lastDamageCause = DamageCause::Hazard;
+        lastDamageCause = slimeEndsFall ? DamageCause::Fall : isSlime ? DamageCause::Slime : DamageCause::Hazard;
         TakeDamage(obstacle.damage, false);
     }
     obstacle.TouchedFromPlayer();
-    if (blocked) {
-        const engine::Vec2 at = other.ClosestPoint(trans->position().xy());
-        services::FXMaster::EmitFX(services::FXTypes::ShieldImpact, at);
-    }
+    if (blocked) services::FXMaster::EmitFX(services::FXTypes::ShieldImpact, impactPoint);
 }
 
 void Character::EnemyContact(Enemy& enemy) {

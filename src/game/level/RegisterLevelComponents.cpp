@@ -17,6 +17,7 @@
 #include "game/level/PlatformVanisher.h"
 #include "game/level/RegisterEnemyComponents.h"
 #include "game/level/RendererEnabler.h"
+#include "game/level/Slime.h"
 #include "game/session/BackgroundKit.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelKit.h"
@@ -155,6 +156,14 @@ void RegisterLevelComponents() {
         .Field("componentToEnable", &RendererEnabler::componentObject)
         .Field("componentType", &RendererEnabler::componentType)
         .Field("pickup", &RendererEnabler::pickup);
+    engine::ComponentRegistry::Register<Slime>()
+        .Field("resetPos", &Slime::resetPos)
+        .Field("staggeredIncrementing", &Slime::staggeredIncrementing)
+        .Field("maxTravelDistance", &Slime::maxTravelDistance)
+        .Field("maxIdleTime", &Slime::maxIdleTime)
+        .Field("lerpSpeed", &Slime::lerpSpeed)
+        .Field("speedModifierForScepter", &Slime::speedModifierForScepter)
+        .Field("collider", &Slime::collider);
     engine::ComponentRegistry::Register<services::FXMaster>().Field("pools", &services::FXMaster::pools);
 
     engine::ComponentRegistry::Register<PlatformElement>()

@@ -1,11 +1,115 @@
 #include "game/level/Slime.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "game/character/Character.h"
+#include "game/progression/CharacterSave.h"
+#include "game/session/Global.h"
+#include "game/session/LevelCam.h"
+
 namespace game {
 
 engine::Handle<Slime> Slime::instance;
 
-// The slime's rise and reset land with the slime issue.
-void Slime::TriggerHop() {}
-void Slime::Reset() {}
+void Slime::Awake() {
+    if (instance && instance.Get() != this)
+        engine::Log::Warning("A second Slime was created; it replaces the first");
+    instance = this;
+    trans = &transform();
+    if (!collider) collider = gameObject().GetComponentInChildren<engine::Collider2D>(true);
+    if (!collider)
+        engine::Log::Warningf("{}: a slime without a collider can never touch the character",
+                              gameObject().name());
+    currentPos = resetPos;
+    if (maxIdleTime <= 0) {
+        engine::Log::Warningf("{}: maxIdleTime {} is not positive; the slime does not rise",
+                              gameObject().name(), maxIdleTime);
+        incrementDistance = 0;
+    } else {
+        incrementDistance = maxTravelDistance / maxIdleTime;
+    }
+    ReadEquippedWeapon();
+}
+
+void Slime::OnEnable() {
+    currentHeight = 0;
+    secondTimer = 0;
+}
+
+void Slime::OnDisable() {
+    currentPos = resetPos;
+    Place();
+}
+
+void Slime::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
+void Slime::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(collider);
+}
+
+void Slime::ReadEquippedWeapon() {
+    const CharacterSave* save = Global::characterSave(world());
+    hasSeptar = save != nullptr && save->equippedWeapon == kSceptreWeapon;
+}
+
+float Slime::CameraX() const {
+    if (const LevelCam* cam = LevelCam::instance.Get()) return cam->transform().position().x;
+    return currentPos.x;
+}
+
+void Slime::Place() {
+    if (trans != nullptr) trans->SetPosition(currentPos);
+}
+
+float Slime::TargetHeight() const {
+    return resetPos.y + incrementDistance * currentHeight;
+}
+
+void Slime::TriggerHop() {
+    currentHeight = std::max(0.0f, currentHeight - 1);
+}
+
+void Slime::Reset() {
+    ReadEquippedWeapon();
+    currentHeight = 0;
+    secondTimer = 0;
+    currentPos.y = resetPos.y;
+    currentPos.x = CameraX();
+    Place();
+}
+
+void Slime::Update() {
+    // Runs whether or not the round is paused by GameLogic::shouldUpdate:
+    // a paused clock gives frames of zero length, so the height holds.
+    const Character* character = Character::instance.Get();
+    if (character == nullptr || Global::highestIngameFTUEAchieved <= kLastForcedTutorialStage) return;
+
+    const float frameTime = world().time().deltaTime();
+    if (!character->isDead) {
+        if (staggeredIncrementing) {
+            // A long frame still gives a single step: the timer restarts
+            // from 0 rather than keeping the overshoot.
+            secondTimer += frameTime;
+            if (secondTimer > 1) {
+                secondTimer = 0;
+                currentHeight += 1;
+            }
+        } else {
+            currentHeight += frameTime * (hasSeptar ? speedModifierForScepter : 1.0f);
+        }
+    }
+    // After a death the height stops growing but the slime still closes in
+    // on its target; there is no upper limit.
+    currentPos.y += (TargetHeight() - currentPos.y) * lerpSpeed;
+    currentPos.x = CameraX();
+    Place();
+}
 
 }  // namespace game

@@ -1,0 +1,106 @@
+#include "SlimeRound.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/StorageService.h"
+#include "game/character/Character.h"
+#include "game/level/Slime.h"
+#include "game/progression/CharacterSave.h"
+#include "game/session/GameLogic.h"
+#include "game/session/Global.h"
+#include "game/session/KitManager.h"
+#include "game/session/LevelCam.h"
+#include "support/TestSupport.h"
+
+namespace slimetest {
+namespace {
+std::atomic<int> g_runs{0};
+}
+
+game::Character* SlimeRound::StartRound(const std::string& weapon) {
+    m_app.reset();
+    game::Global::ResetAll();
+    game::GameLogic::shouldUpdate = true;
+    roundsOver = 0;
+    if (m_dataDir.empty()) {
+        m_dataDir = std::filesystem::temp_directory_path() /
+                    ("hoprun-slime-" + std::to_string(::getpid()) + "-" + std::to_string(g_runs++));
+    }
+    std::filesystem::remove_all(m_dataDir);
+    app::Options options;
+    options.headless = true;
+    options.dataDir = m_dataDir.string();
+    options.assetDir = testsupport::AssetDir().string();
+    options.seed = 11;
+    m_app = std::make_unique<app::GameApp>(options, false);
+    if (!m_app->Init()) {
+        ADD_FAILURE() << "the game did not start";
+        return nullptr;
+    }
+    // Stored, as the menus store a weapon choice: parts of the game read the
+    // save again from the store.
+    game::CharacterSave* save = game::Global::characterSave(world());
+    save->equippedWeapon = weapon;
+    save->Save(world().GetService<engine::StorageService>()->store(), game::Global::defaultSaveName);
+    if (!world().GetService<engine::Assets>()->LoadScene("Game")) {
+        ADD_FAILURE() << "the game scene did not load";
+        return nullptr;
+    }
+    game::GameLogic* logic = game::GameLogic::instance.Get();
+    if (logic == nullptr || !game::Slime::instance) {
+        ADD_FAILURE() << "the game scene has no GameLogic or no Slime";
+        return nullptr;
+    }
+    // Without screens a death would restart the round at once: count it
+    // instead and leave the round as it ended.
+    logic->onRoundOverWithoutScreens = [this](ui::PanelID) { ++roundsOver; };
+    logic->BeginLoad();
+    // The loader thread runs on real time: wait by the clock.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (true) {
+        const game::KitManager* kits = game::KitManager::instance.Get();
+        if (game::Character::instance && kits != nullptr && !kits->isBuilding()) break;
+        if (std::chrono::steady_clock::now() > giveUp) {
+            ADD_FAILURE() << "the round did not start";
+            return nullptr;
+        }
+        Frames(1);
+    }
+    Frames(10);  // bound onto the start platform, past the grace period
+    return game::Character::instance.Get();
+}
+
+void SlimeRound::TearDown() {
+    m_app.reset();
+    game::Global::ResetAll();
+    game::GameLogic::shouldUpdate = true;
+    std::error_code ec;
+    if (!m_dataDir.empty()) std::filesystem::remove_all(m_dataDir, ec);
+}
+
+game::Slime& SlimeRound::slime() {
+    return *game::Slime::instance;
+}
+
+void SlimeRound::Frames(int count, float seconds) {
+    for (int i = 0; i < count; ++i) world().Tick(seconds);
+}
+
+void SlimeRound::Hop(game::Character& c) {
+    c.TriggerHop();
+    FramesUntil([&] { return !c.isHopping; }, 120);
+}
+
+float SlimeRound::ViewBottom() const {
+    const game::LevelCam* cam = game::LevelCam::instance.Get();
+    if (cam == nullptr || !cam->camera) return 0;
+    return cam->transform().position().y - cam->camera->orthographicSize;
+}
+
+}  // namespace slimetest
