@@ -29,7 +29,8 @@ void BasicEnemy::Reset() {
 }
 
 void BasicEnemy::Attack() {
-    if (isDead) return;
+    // Dead, or its behaviour switched off (out of view for a while).
+    if (isDead || !isActiveAndEnabled()) return;
     if (enemyType == EnemyType::Shooting && !isShooting) {
         StartRoutine(VolleyRoutine());
         Audio::Play("VO_AxeThrower_Exert");

@@ -32,31 +32,6 @@ void ShowSuperPower(PowerupType powerup) {
 }
 }  // namespace
 
-// A copy is a new enemy: unregistered, with its own death bookkeeping.
-Enemy::Enemy(const Enemy& other)
-    : engine::ComponentT<Enemy>(other),
-      enemyType(other.enemyType),
-      skin(other.skin),
-      renderer(other.renderer),
-      attackCanBeBlocked(other.attackCanBeBlocked),
-      damageOnTouch(other.damageOnTouch),
-      damageOnAttack(other.damageOnAttack),
-      health(other.health),
-      showHearts(other.showHearts),
-      takingDamageColor(other.takingDamageColor),
-      vanishOnDeath(other.vanishOnDeath),
-      vanishFX(other.vanishFX),
-      heartYOffset(other.heartYOffset),
-      heartWidth(other.heartWidth),
-      pfxOffset(other.pfxOffset),
-      currentHealth(other.currentHealth),
-      isDead(other.isDead),
-      heartOn(other.heartOn),
-      heartOff(other.heartOff),
-      heartObjects(other.heartObjects),
-      hearts(other.hearts),
-      heartsReady(other.heartsReady) {}
-
 Enemy::~Enemy() {
     Unregister();
 }
@@ -71,16 +46,16 @@ void Enemy::RemapReferences(const engine::CloneMap& map) {
 void Enemy::Register() {
     // Once only: behaviour switched on and off by the on-screen trigger must
     // not grow the list (nor make ResetAll reset an enemy twice).
-    if (m_registered) return;
+    if (m_registered.value) return;
     enemies.push_back(this);
-    m_registered = true;
+    m_registered.value = true;
 }
 
 void Enemy::Unregister() {
-    if (!m_registered) return;
+    if (!m_registered.value) return;
     auto it = std::find(enemies.begin(), enemies.end(), this);
     if (it != enemies.end()) enemies.erase(it);
-    m_registered = false;
+    m_registered.value = false;
 }
 
 void Enemy::ResetAll() {
@@ -218,18 +193,19 @@ void Enemy::TakeDamage(int damage) {
     }
 
     if (currentHealth <= 0) {
-        m_deathFromPlayer = true;
+        m_deathFromPlayer.value = true;
         Die();
-        m_deathFromPlayer = false;
-    } else {
+        m_deathFromPlayer.value = false;
+    } else if (isActiveAndEnabled()) {
+        // An enemy whose behaviour is off (out of view) takes the hit unseen.
         StartRoutine(DamageFlash());
     }
 }
 
 void Enemy::DieFromPlayer() {
-    m_deathFromPlayer = true;
+    m_deathFromPlayer.value = true;
     Die();
-    m_deathFromPlayer = false;
+    m_deathFromPlayer.value = false;
 }
 
 void Enemy::Die() {
@@ -262,7 +238,7 @@ void Enemy::Die() {
     }
     ShowHearts(false);
     // Only the step from alive to dead counts, and only when the player did it.
-    if (wasAlive && m_deathFromPlayer) {
+    if (wasAlive && m_deathFromPlayer.value) {
         if (Character* c = LiveCharacter()) ++c->enemiesKilled;
     }
 }

@@ -64,7 +64,7 @@ public:
     static std::vector<Enemy*> enemies;
 
     Enemy() = default;
-    Enemy(const Enemy& other);
+    Enemy(const Enemy&) = default;
     ~Enemy() override;
 
     // --- set on the template ----------------------------------------------
@@ -152,9 +152,16 @@ protected:
     engine::Routine DamageFlash();
 
 private:
-    bool m_registered = false;
+    // Bookkeeping a copy does not inherit: a copy is a new, unlisted enemy.
+    struct OwnFlag {
+        bool value = false;
+        OwnFlag() = default;
+        OwnFlag(const OwnFlag&) {}
+        OwnFlag& operator=(const OwnFlag&) { return *this; }
+    };
+    OwnFlag m_registered;
     // Set while a death the player caused runs, so Die credits the kill.
-    bool m_deathFromPlayer = false;
+    OwnFlag m_deathFromPlayer;
 };
 
 }  // namespace game

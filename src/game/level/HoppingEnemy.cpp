@@ -71,7 +71,8 @@ void HoppingEnemy::TryHop(float now) {
 }
 
 void HoppingEnemy::Attack() {
-    if (isDead) return;
+    // Dead, or its behaviour switched off (out of view for a while).
+    if (isDead || !isActiveAndEnabled()) return;
     StartRoutine(StrikeRoutine());
 }
 
