@@ -75,19 +75,26 @@ bool SkeletonRenderer::Quad(const Affine2D& m, const Attachment& a, const Resolv
     return true;
 }
 
-float SkeletonRenderer::DrawnPixelsPerUnit(const ResolvedSprite& art, const std::array<Vec2, 4>& corners) {
-    // The sprite's own size in world units is its art pixels over its pixels per unit.
-    const float artPixelsWide = art.size.x * art.pixelsPerUnit;
-    const float artPixelsHigh = art.size.y * art.pixelsPerUnit;
+float SkeletonRenderer::DrawnPixelsPerUnit(const Attachment& a, const ResolvedSprite& art,
+                                           const std::array<Vec2, 4>& corners) {
+    // At its authored size a part draws at its art's pixels per unit of its
+    // authored width.
+    const float baseWide = a.width > 0 ? a.width : art.size.x;
+    const float baseHigh = a.height > 0 ? a.height : art.size.y;
+    const float authored = art.pixelsPerUnit * (baseWide > 0 ? art.size.x / baseWide : 1.0f);
+    // How much larger it is drawn now: its own scale, the bones' and the
+    // object's, mirroring aside.
     const Vec2 across{corners[1].x - corners[0].x, corners[1].y - corners[0].y};
     const Vec2 up{corners[3].x - corners[0].x, corners[3].y - corners[0].y};
-    const float wide = std::sqrt(across.x * across.x + across.y * across.y);
-    const float high = std::sqrt(up.x * up.x + up.y * up.y);
-    // The larger ratio, so neither direction is drawn blurred.
-    float ppu = 0;
-    if (wide > 1e-6f) ppu = std::max(ppu, artPixelsWide / wide);
-    if (high > 1e-6f) ppu = std::max(ppu, artPixelsHigh / high);
-    return ppu > 0 ? ppu : art.pixelsPerUnit;
+    float grown = 0;
+    if (baseWide > 0)
+        grown = std::max(grown, std::sqrt(across.x * across.x + across.y * across.y) / baseWide);
+    if (baseHigh > 0) grown = std::max(grown, std::sqrt(up.x * up.x + up.y * up.y) / baseHigh);
+    // In half steps, and never below the authored size: a squash and
+    // stretch of a few percent must not rasterise the art again each frame,
+    // and drawing a little smaller than the raster costs no sharpness.
+    const float step = grown < 1.25f ? 1.0f : std::round(grown * 2) / 2;
+    return authored / step;
 }
 
 Rect SkeletonRenderer::bounds() const {
@@ -135,11 +142,10 @@ void SkeletonRenderer::CollectDraws(DrawList& out) const {
         item.v0 = art->v0;
         item.u1 = art->u1;
         item.v1 = art->v1;
-        // Rasterise at the size the part is drawn at in the world (the
-        // attachment's size, its own scale, the bones' and the object's
-        // scale), so a figure drawn large stays sharp instead of stretching
+        // Rasterise at about the size the part is drawn at in the world, so
+        // a figure drawn large (the giant) stays sharp instead of stretching
         // a small bitmap.
-        item.pixelsPerUnit = DrawnPixelsPerUnit(*art, item.corners);
+        item.pixelsPerUnit = DrawnPixelsPerUnit(*a, *art, item.corners);
         // An attachment without a material (index -1) draws with the
         // defaults, still honouring a block set for all slots.
         const SurfaceValues surface = ResolveSurface(a->materialIndex);

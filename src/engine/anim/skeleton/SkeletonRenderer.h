@@ -53,8 +53,9 @@ private:
     bool Quad(const Affine2D& m, const Attachment& attachment, const ResolvedSprite* art,
               std::array<Vec2, 4>& out) const;
 
-    // Art pixels per world unit of a part drawn with these corners.
-    static float DrawnPixelsPerUnit(const ResolvedSprite& art, const std::array<Vec2, 4>& corners);
+    // Art pixels per world unit to rasterise a part drawn with these corners at.
+    static float DrawnPixelsPerUnit(const Attachment& a, const ResolvedSprite& art,
+                                    const std::array<Vec2, 4>& corners);
 
     mutable Handle<SkeletonAnimation> m_animation;
     struct ArtEntry {

@@ -310,10 +310,19 @@ TEST_F(FigureWorld, AFigureDrawnLargeIsRasterisedAtItsDrawnSize) {
     EXPECT_NEAR(large.corners[1].x - large.corners[0].x, 3 * (normal.corners[1].x - normal.corners[0].x),
                 1e-3f);
     EXPECT_NEAR(large.pixelsPerUnit, normal.pixelsPerUnit / 3, normal.pixelsPerUnit * 1e-3f);
-    // Mirrored and attachment-scaled parts count their size, not their sign.
-    giant->transform().SetLocalScale({-3, 3, 1});
-    EXPECT_NEAR(Draws(giant)[kArt + "head"].pixelsPerUnit, normal.pixelsPerUnit / 3,
-                normal.pixelsPerUnit * 1e-3f);
+    // Mirrored parts count their size, not their sign; a few percent of
+    // squash and stretch keep the raster the figure has (no new rasterising
+    // every frame), and a figure drawn smaller keeps its authored raster.
+    const struct {
+        engine::Vec3 scale;
+        float rasterGrowth;
+    } cases[] = {{{-3, 3, 1}, 3}, {{1.1f, 0.9f, 1}, 1}, {{0.5f, 0.5f, 1}, 1}, {{2.9f, 3.1f, 1}, 3}};
+    for (const auto& c : cases) {
+        giant->transform().SetLocalScale(c.scale);
+        EXPECT_NEAR(Draws(giant)[kArt + "head"].pixelsPerUnit, normal.pixelsPerUnit / c.rasterGrowth,
+                    normal.pixelsPerUnit * 1e-3f)
+            << c.scale.x << " x " << c.scale.y;
+    }
 }
 
 }  // namespace
