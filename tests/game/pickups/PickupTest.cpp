@@ -1,8 +1,15 @@
-// Pickups: chests' presence chance under mods, and collection happening once.
+// Pickups: chests' presence chance under mods and super powers (also on the
+// level's real chests), and collection happening once.
 #include "game/level/Pickup.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "app/ComponentRegistration.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/World.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -15,6 +22,7 @@ using game::Global;
 using game::Pickup;
 using game::PickupReward;
 using game::PickupType;
+using game::PowerupType;
 using game::RewardItem;
 using game::WeaponMods;
 
@@ -62,6 +70,66 @@ TEST(PickupCollect, ACollectedPickupTurnsItsColliderOffAndCannotBeCollectedAgain
     EXPECT_TRUE(collider.enabled());
     pickup.Reset(false);
     EXPECT_FALSE(pickup.collected);
+}
+
+// The level's chest templates rolled at creation with a forced outcome (a
+// chance of 0 always fails, 1 always passes) or boosted by mods: a failed
+// chest stays only with the super power that keeps its kind, and only a coin
+// chest that passed its roll has its gold doubled.
+TEST(PickupChance, RealChestsUnderModsAndSuperPowers) {
+    struct Case {
+        const char* chest;
+        float chance;  // set before the chest wakes
+        std::vector<WeaponMods> mods;
+        std::vector<PowerupType> powers;
+        std::optional<bool> present;  // none: left to the roll
+        float chanceAfter;
+        int countAfter;  // entry 0's count when present
+    };
+    const Case cases[] = {
+        {"Chest_Coins", 0, {}, {}, false, 0, 0},
+        {"Chest_Coins", 0, {}, {PowerupType::ChestsMoreFrequent, PowerupType::MoreGoldInChests}, true, 0, 15},
+        {"Chest_Potion", 0, {}, {PowerupType::MoreHealthPotions}, true, 0, 1},
+        {"Chest_Coins", 0, {}, {PowerupType::MoreHealthPotions}, false, 0, 0},
+        {"Chest_Coins", 1, {}, {PowerupType::MoreGoldInChests}, true, 1, 30},
+        {"Chest_Gems", 1, {}, {PowerupType::MoreGoldInChests}, true, 1, 2},
+        {"Chest_Keys", 0.4f, {WeaponMods::KeySpawn10, WeaponMods::ChestSpawn15}, {}, std::nullopt, 0.65f, 1},
+        {"Chest_Potion",
+         0.5f,
+         {WeaponMods::PotionSpawn15, WeaponMods::PotionSpawn10},
+         {},
+         std::nullopt,
+         0.65f,
+         1},
+    };
+    app::RegisterAllComponents();
+    for (const Case& c : cases) {
+        engine::World world;
+        auto& assets = world.AddService<engine::Assets>(world, testsupport::AssetDir());
+        world.AddService<engine::PhysicsWorld>();
+        world.AddService<engine::AnimatorSystem>(testsupport::AssetDir());
+        Global::equippedMods = c.mods;
+        Global::equippedPowerups = c.powers;
+        engine::GameObject& holder = world.CreateGameObject("Kit");
+        holder.SetActive(false);
+        auto tpl = assets.LoadTemplate(std::string("Kits/Pickups/") + c.chest);
+        ASSERT_NE(tpl, nullptr) << c.chest;
+        engine::GameObject* chest = assets.Instantiate(*tpl, &holder.transform());
+        Pickup* pickup = chest->GetComponent<Pickup>();
+        ASSERT_NE(pickup, nullptr);
+        pickup->spawnChance = c.chance;
+        engine::Handle<Pickup> alive = pickup;
+        holder.SetActive(true);  // wakes: the creation roll
+        world.FlushDestroyed();
+        if (c.present) {
+            EXPECT_EQ(static_cast<bool>(alive), *c.present) << c.chest << " at " << c.chance;
+        }
+        if (!alive) continue;
+        EXPECT_NEAR(alive->spawnChance, c.chanceAfter, 1e-5) << c.chest;
+        EXPECT_EQ(alive->chestItems.at(0).count, c.countAfter) << c.chest;
+    }
+    Global::equippedMods.clear();
+    Global::equippedPowerups.clear();
 }
 
 }  // namespace
