@@ -75,6 +75,9 @@ void Enemy::FindParts() {
 
 void Enemy::Awake() {
     FindParts();
+    // Full health from the start: flyers and hoppers skip the first
+    // activation's reset, and must not start with the field's default.
+    currentHealth = health;
     // Looked up here for every kind: flyers and hoppers skip the common
     // first activation, and their hearts must still go "Off".
     heartOn = engine::Animator::StringToHash(kHeartOnTrigger);

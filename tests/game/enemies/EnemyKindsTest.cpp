@@ -213,6 +213,7 @@ TEST(Hopper, HopsOneColumnEachSecondAndKeepsTheRhythmWithoutGround) {
     });
     level.Frames(2);
     ASSERT_FALSE(skunk.enabled());
+    EXPECT_EQ(skunk.currentHealth, 2);  // full, though it skips the first activation's reset
     skunk.SetEnabled(true);
 
     std::vector<double> attempts;

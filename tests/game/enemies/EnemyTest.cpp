@@ -72,7 +72,7 @@ TEST(EnemyHearts, RowSpreadsOverTheHealthAndIsHiddenForASingleHeart) {
 
 TEST(EnemyHearts, MissingHeartTemplateIsLoggedAndTheEnemyStillFights) {
     engine::LogCapture log;
-    EnemyWorld level(/*withHeart=*/false);
+    EnemyWorld level(EnemyWorld::Content::OwnWithoutHeart);
     BasicEnemy& enemy = level.Enemy<BasicEnemy>("Snake", kAt, 0, Health(3));
     level.Frames(2);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Enemies/EnemyHeart"));
@@ -228,7 +228,7 @@ TEST(EnemyRegistry, ResetAllRevivesRegisteredEnemiesOnceEachAndForgetsDestroyedO
     };
     EXPECT_EQ(listed(snake), 1);
     EXPECT_EQ(listed(other), 1);
-    EXPECT_EQ(listed(ufo), 0);  // flyers never register
+    EXPECT_EQ(listed(ufo), 0);                                           // flyers never register
     for (const auto& heart : ufo.hearts) EXPECT_TRUE(heart->enabled());  // yet their hearts animate
 
     snake.TakeDamage(2);

@@ -19,6 +19,7 @@
 #include "app/ComponentRegistration.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/anim/skeleton/SkeletonLibrary.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioCatalogue.h"
@@ -32,6 +33,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/particles/ParticleLibrary.h"
 #include "game/character/Character.h"
 #include "game/level/AttackTrigger.h"
 #include "game/level/Enemy.h"
@@ -110,7 +112,11 @@ public:
     engine::GameObject* cameraObject = nullptr;
     services::FXMaster* fx = nullptr;
 
-    explicit EnemyWorld(bool withHeart = true)
+    // Which asset folder the world reads: its own small one (with or without
+    // the heart icon), or the game's.
+    enum class Content { Own, OwnWithoutHeart, Game };
+
+    explicit EnemyWorld(Content content = Content::Own)
         : physics(world.AddService<engine::PhysicsWorld>(Layers())),
           render(world.AddService<engine::RenderService>(HeadlessRender())),
           audio(world.AddService<engine::audio::AudioSystem>(world.random())),
@@ -120,9 +126,12 @@ public:
         assetRoot = std::filesystem::temp_directory_path() /
                     ("hoprun_enemy_test_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
         std::filesystem::remove_all(assetRoot);
-        WriteTestAssets(assetRoot, withHeart);
-        assets = &world.AddService<engine::Assets>(world, assetRoot);
-        world.AddService<engine::AnimatorSystem>(assetRoot);
+        WriteTestAssets(assetRoot, content == Content::Own);
+        const std::filesystem::path root = content == Content::Game ? testsupport::AssetDir() : assetRoot;
+        assets = &world.AddService<engine::Assets>(world, root);
+        world.AddService<engine::AnimatorSystem>(root);
+        world.AddService<engine::SkeletonLibrary>(testsupport::AssetDir());
+        world.AddService<engine::ParticleLibrary>(testsupport::AssetDir());
         auto parsed = engine::audio::AudioCatalogue::Parse(kSounds, "enemy test sounds");
         EXPECT_TRUE(parsed.catalogue) << parsed.error;
         if (parsed.catalogue) audio.LoadCatalogue(*parsed.catalogue);
