@@ -46,6 +46,9 @@ bool IsPlainWeaponName(std::string_view name) {
 }  // namespace
 
 void Character::InitCombatItems() {
+    // The weapon's creation puts its mods back; a round without a weapon
+    // must not keep the last round's.
+    Global::equippedMods.clear();
     if (engine::GameObject* shieldObject = CreateCombatItem(world(), transform(), kShieldName)) {
         equippedShield = shieldObject->GetComponent<Shield>();
         if (!equippedShield) engine::Log::Error("The shield template has no Shield on its root");

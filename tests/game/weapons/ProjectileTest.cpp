@@ -97,13 +97,23 @@ TEST_F(ProjectileTest, ADoubleShotFiresTheSecondProjectileAfterASeventhOfASecond
     ProjectileWeapon& w = Ranged(c);
     ASSERT_EQ(w.activePerk, game::WeaponPerk::DoubleShot);
     const int shots = Plays("SFX_Player_Attack_Shoot");
+    AttackAnimWatch anims;
+    Watch(c, anims);
     c.TriggerAttack();
+    Watch(c, anims);
     const float start = Now();
-    const int steps = StepUntil([&] { return InFlight(w) == 2; }, 30);
+    const int steps = StepUntil(
+        [&] {
+            Watch(c, anims);
+            return InFlight(w) == 2;
+        },
+        30);
+    Watch(c, anims);
     EXPECT_NEAR(steps * kStep, 0.175f, kStep);
     EXPECT_GE(Now() - start, 0.175f - 1e-4f);
     EXPECT_EQ(w.poolIndex, 2);
     EXPECT_EQ(Plays("SFX_Player_Attack_Shoot") - shots, 2);
+    EXPECT_EQ(anims.attackAnimsStarted, 2) << "the second shot replays the attack animation";
     EXPECT_EQ(Shot(w, 1).transform().position(), w.weaponAttackPivot->transform().position());
 }
 

@@ -6,12 +6,16 @@
 #include <cmath>
 #include <string>
 
+#include "engine/anim/skeleton/AnimationState.h"
+#include "engine/anim/skeleton/SkeletonAnimation.h"
+#include "engine/anim/skeleton/TrackEntry.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "game/character/Character.h"
+#include "game/character/CharacterSkin.h"
 #include "game/level/Enemy.h"
 #include "game/level/Obstacle.h"
 #include "game/level/Pickup.h"
@@ -130,6 +134,17 @@ void WeaponFixture::Steps(int count) {
 
 void WeaponFixture::Wait(float seconds) {
     Steps(static_cast<int>(std::lround(seconds / kStep)));
+}
+
+void WeaponFixture::Watch(game::Character& c, AttackAnimWatch& watch) {
+    game::CharacterSkin* skin = c.skin.Get();
+    engine::SkeletonAnimation* animation = skin != nullptr ? skin->skeletonAnimation.Get() : nullptr;
+    engine::AnimationState* state = animation != nullptr ? animation->state() : nullptr;
+    ASSERT_NE(state, nullptr) << "the character's figure has no animation state";
+    std::shared_ptr<engine::TrackEntry> current = state->GetCurrent(0);
+    if (current && current.get() != watch.last && current->animationName() == skin->attackAnimation)
+        ++watch.attackAnimsStarted;
+    watch.last = current.get();
 }
 
 engine::audio::NullAudioBackend& WeaponFixture::sound() {

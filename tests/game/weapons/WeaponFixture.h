@@ -78,6 +78,14 @@ public:
         return true;
     }
 
+    // Counts the attack animations the character's figure starts from now
+    // on: call Watch each step, read attackAnimsStarted.
+    struct AttackAnimWatch {
+        const void* last = nullptr;
+        int attackAnimsStarted = 0;
+    };
+    void Watch(game::Character& c, AttackAnimWatch& watch);
+
     engine::audio::NullAudioBackend& sound();
     int Plays(std::string_view item);
 

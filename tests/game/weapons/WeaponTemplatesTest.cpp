@@ -15,6 +15,7 @@
 #include "game/character/Weapon.h"
 #include "game/character/WeaponDataStats.h"
 #include "game/session/GameLogic.h"
+#include "game/session/Global.h"
 #include "game/session/KitManager.h"
 
 namespace weapontest {
@@ -111,9 +112,11 @@ TEST_F(WeaponTemplatesTest, AWeaponNameThatIsNoShippedWeaponLeavesTheCharacterUn
     const char* const names[] = {"Melee_Nothing", "Projectiles/Projectile_RedRayGun", "../Character", ""};
     for (const char* name : names) {
         SCOPED_TRACE(name);
+        game::Global::equippedMods = {game::WeaponMods::Damage2};  // a previous round's
         Equip(name);
         Character& c = Standing(1);
         EXPECT_FALSE(c.equippedWeapon);
+        EXPECT_TRUE(game::Global::equippedMods.empty()) << "no weapon, no mods";
         EXPECT_TRUE(c.equippedShield);
         c.TriggerAttack();  // nothing to attack with: ignored
         c.TriggerBlock();

@@ -80,13 +80,17 @@ TEST_F(WeaponTest, ADoubleSlashHitsTwiceAFifteenthOfASecondApartAndThenWaitsForT
     ASSERT_EQ(c.equippedWeapon->activePerk, game::WeaponPerk::DoubleSlash);
     Enemy& enemy = AddEnemy(1, 10);
     Steps(1);
+    AttackAnimWatch anims;
+    Watch(c, anims);
     const float start = Now();
     c.TriggerAttack();
+    Watch(c, anims);
     EXPECT_EQ(enemy.currentHealth, 9);
     std::vector<float> hits;
     int last = 9;
     while (Now() - start < 0.3f) {
         Steps(1);
+        Watch(c, anims);
         if (enemy.currentHealth != last) {
             hits.push_back(Now() - start);
             last = enemy.currentHealth;
@@ -95,6 +99,7 @@ TEST_F(WeaponTest, ADoubleSlashHitsTwiceAFifteenthOfASecondApartAndThenWaitsForT
     ASSERT_EQ(hits.size(), 1u) << "one more strike, and only one";
     EXPECT_NEAR(hits[0], 0.15f, kStep + 1e-4f);
     EXPECT_EQ(Plays("SFX_Player_Attack_Swing_StarWand"), 2);
+    EXPECT_EQ(anims.attackAnimsStarted, 2) << "the second strike replays the attack animation";
 
     // The second strike restarted the cooldown: 0.4 s after the first press
     // is still within 0.35 s of it.
