@@ -42,6 +42,7 @@ void CharacterSkin::TakeComponents() {
 }
 
 void CharacterSkin::Awake() {
+    m_tintAgainPending = false;  // a copy of a figure does not inherit a waiting routine
     TakeComponents();
 }
 
