@@ -226,10 +226,9 @@ void Character::ObstacleContact(Obstacle& obstacle, engine::Collider2D& other) {
     // early, and the round still ends as a fall.
     const bool isSlime = obstacle.gameObject().GetComponentInParent<Slime>(true) != nullptr;
     const bool slimeEndsFall = isSlime && isFalling;
+    const DamageCause slimeCause = slimeEndsFall ? DamageCause::Fall : DamageCause::Slime;
     if (obstacle.instaDeath && !isGod && timeAlive > kGracePeriod) {
-        lastDamageCause = slimeEndsFall ? DamageCause::Fall
-                          : isSlime     ? DamageCause::Slime
-                                        : DamageCause::InstantDeath;
+        lastDamageCause = isSlime ? slimeCause : DamageCause::InstantDeath;
         if (slimeEndsFall && !isDead) Audio::Play("MUS_Sting_PlayerDeath");
         currentHealth = 0;
         Die();
@@ -241,7 +240,7 @@ void Character::ObstacleContact(Obstacle& obstacle, engine::Collider2D& other) {
     // collider switched off afterwards.
     const engine::Vec2 impactPoint = blocked ? other.ClosestPoint(trans->position().xy()) : engine::Vec2{};
     if (!blocked) {
-        lastDamageCause = slimeEndsFall ? DamageCause::Fall : isSlime ? DamageCause::Slime : DamageCause::Hazard;
+        lastDamageCause = isSlime ? slimeCause : DamageCause::Hazard;
         TakeDamage(obstacle.damage, false);
     }
     obstacle.TouchedFromPlayer();
