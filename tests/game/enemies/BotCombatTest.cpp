@@ -136,10 +136,26 @@ TEST_F(BotCombatTest, BlocksASwoopAboutToEndAtTheCharacter) {
     level.Frames(2);
     ufo.flyState = game::FlyingEnemy::FlyingState::FlyingToward;
     ufo.endPos = kFeet + engine::Vec3(1, 0.5f, 0);
-    ufo.lerpTime = 0.2f;  // 0.4 s to go: too early
+    ufo.lerpTime = 0.2f;  // 0.4 s to go, 1.5 units off: too early
     level.Frames(2);
     EXPECT_EQ(Blocks(), 0);
     ufo.lerpTime = 0.7f;  // 0.15 s to go
+    level.Frames(2);
+    EXPECT_EQ(Blocks(), 1);
+}
+
+TEST_F(BotCombatTest, BlocksASwoopWhoseBodyComesCloseOnTheWay) {
+    game::FlyingEnemy& ufo = Body<game::FlyingEnemy>({2.5f, kPlayHeight + 1, 0}, [](game::FlyingEnemy& f) {
+        f.flySpeed = 1;
+        f.lerpCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    });
+    level.Frames(2);
+    ufo.flyState = game::FlyingEnemy::FlyingState::FlyingToward;
+    ufo.endPos = kFeet + engine::Vec3(1, 0.5f, 0);
+    ufo.lerpTime = 0.1f;  // most of a second to go, and still far
+    level.Frames(2);
+    EXPECT_EQ(Blocks(), 0);
+    ufo.transform().SetPosition(kFeet + engine::Vec3(0.9f, 0.9f, 0));  // brushing past
     level.Frames(2);
     EXPECT_EQ(Blocks(), 1);
 }

@@ -30,6 +30,8 @@ constexpr int kQueryCapacity = 16;
 constexpr float kBodyHeight = 0.5f;
 // A threat closer than this to the character's middle counts as reaching it.
 constexpr float kContactDistance = 0.4f;
+// A swooping flyer this close to the character's middle may touch it.
+constexpr float kSwoopGuard = 1.2f;
 // Radius around the character in which threats are looked for.
 constexpr float kWatchRadius = 3.0f;
 
@@ -238,9 +240,12 @@ const engine::Object* BotCombat::BlockThreat(const Character& character) {
         if (!Alive(flyer) || !flyer->attackCanBeBlocked ||
             flyer->flyState != FlyingEnemy::FlyingState::FlyingToward || flyer->flySpeed <= 0)
             continue;
-        // Swoops aimed at the character: the attack point is next to it.
+        // Swoops aimed at the character: the attack point is next to it. The
+        // body may brush the character on the way, before the strike.
         if (engine::Vec2::Distance(flyer->endPos.xy(), body) > 2.0f) continue;
-        if ((1.0f - flyer->lerpTime) / flyer->flySpeed <= kBlockLead) return flyer;
+        if ((1.0f - flyer->lerpTime) / flyer->flySpeed <= kBlockLead ||
+            engine::Vec2::Distance(flyer->transform().position().xy(), body) < kSwoopGuard)
+            return flyer;
     }
     return nullptr;
 }

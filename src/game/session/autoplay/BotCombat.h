@@ -3,11 +3,11 @@
 // the bot's hops: X attacks, Z blocks (the round's controls read them).
 //
 // Attack: a live enemy inside the equipped weapon's reach, the circle the
-// weapon itself strikes (a ranged weapon: the next kReach columns at the
+// weapon itself strikes (a ranged weapon: the next kRangedReach columns at the
 // character's height), while the weapon's cooldown is over.
 // Block: a thrown projectile that will reach the character within
-// kBlockLead seconds, or a flyer whose swoop ends at the character within
-// that time.
+// kBlockLead seconds, or a swooping flyer whose swoop ends at the character
+// within that time or whose body comes close on the way.
 // A melee strike is blocked too, kBlockLead seconds before the enemy's
 // wind-up (counted from when its range was first seen holding the
 // character) ends, unless the enemy can be struck first.
