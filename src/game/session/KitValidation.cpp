@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <unordered_map>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -16,10 +20,14 @@
 #include "engine/audio/AudioCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "game/level/Obstacle.h"
+#include "game/level/Pickup.h"
 #include "game/level/PlatformElement.h"
 #include "game/level/PlatformMovement.h"
 #include "game/level/PlatformVanisher.h"
@@ -95,12 +103,37 @@ bool CanCross(const PlatformVanisher& from, const PlatformVanisher& to, float ho
     return false;
 }
 
+// A box in kit coordinates.
+struct Box {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool Overlaps(const Box& o) const {
+        return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY;
+    }
+};
+
+// The character's body over a platform top at column x: the capsule of the
+// character template (0.5 wide, 1 tall, standing on its feet).
+constexpr float kBodyHalfWidth = 0.25f;
+constexpr float kBodyHeight = 1.0f;
+// The hop's extra height at progress p (the character template's arc,
+// peaking 0.75 up halfway).
+float HopArc(float p) {
+    const float t = p < 0.5f ? 2 * p : 2 * (1 - p);
+    return 0.75f * t * (2 - t);
+}
+
+std::string FxName(services::FXTypes type) {
+    for (const auto& member : EnumMembers(type))
+        if (member.value == type) return std::string(member.name);
+    return std::to_string(static_cast<int>(type));
+}
+
 class KitChecker {
 public:
     KitChecker(const engine::GameObject& root, const std::string& name, const KitValidation::Rules& rules)
         : m_root(root), m_name(name), m_rules(rules) {}
 
-    std::vector<std::string> Run() {
+    std::vector<std::string> Run(KitValidation::KitSummary* summary) {
         const LevelKit* kit = m_root.GetComponent<LevelKit>();
         if (kit == nullptr) {
             Problem("has no LevelKit at its root");
@@ -110,6 +143,10 @@ public:
         for (const PlatformElement* element : m_root.GetComponentsInChildren<PlatformElement>(true))
             CheckPlatform(*element);
         CheckColumns();
+        for (const Obstacle* obstacle : m_root.GetComponentsInChildren<Obstacle>(true))
+            CheckObstacle(*obstacle);
+        CheckPickups();
+        if (summary != nullptr) *summary = m_summary;
         return std::move(m_problems);
     }
 
@@ -125,6 +162,175 @@ private:
              t = t->parent())
             path = t->gameObject().name() + "/" + path;
         return "'" + path + "'";
+    }
+
+    // Where a collider covers, in kit coordinates (boxes and circles; other
+    // shapes by a half-unit square round their centre).
+    Box Covers(const engine::Collider2D& collider) const {
+        const engine::Transform& t = collider.transform();
+        const engine::Vec3 scale = t.lossyScale();
+        const engine::Vec3 world = t.TransformPoint(engine::Vec3(collider.offset.x, collider.offset.y, 0));
+        const engine::Vec3 c = m_root.transform().InverseTransformPoint(world);
+        engine::Vec2 half{0.5f, 0.5f};
+        if (const auto* box = dynamic_cast<const engine::BoxCollider2D*>(&collider))
+            half = {std::fabs(box->size.x * scale.x) / 2, std::fabs(box->size.y * scale.y) / 2};
+        else if (const auto* circle = dynamic_cast<const engine::CircleCollider2D*>(&collider))
+            half.x = half.y = circle->radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+        return {c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y};
+    }
+
+    bool Pooled(services::FXTypes fx) const {
+        return fx == services::FXTypes::None || m_rules.pooledFX.empty() ||
+               std::find(m_rules.pooledFX.begin(), m_rules.pooledFX.end(), fx) != m_rules.pooledFX.end();
+    }
+    bool KnownSound(const std::string& item) const {
+        return m_rules.soundItems.empty() || std::find(m_rules.soundItems.begin(), m_rules.soundItems.end(),
+                                                       item) != m_rules.soundItems.end();
+    }
+
+    // The bodies of a character crossing column c: standing on it, and along
+    // the hop to column c + 1. Columns with moving platforms are left out
+    // (where the character stands there depends on when it comes).
+    std::vector<Box> Crossing(int c) const {
+        std::vector<Box> out;
+        auto here = m_columns.find(c);
+        if (here == m_columns.end() || !here->second.any || here->second.moving) return out;
+        const float top = here->second.highTop;
+        out.push_back({c - kBodyHalfWidth, top, c + kBodyHalfWidth, top + kBodyHeight});
+        auto next = m_columns.find(c + 1);
+        if (next == m_columns.end() || !next->second.any || next->second.moving) return out;
+        for (float p = 0.05f; p < 1; p += 0.05f) {
+            const float x = c + p;
+            const float feet = top + (next->second.highTop - top) * p + HopArc(p);
+            out.push_back({x - kBodyHalfWidth, feet, x + kBodyHalfWidth, feet + kBodyHeight});
+        }
+        return out;
+    }
+
+    void CheckObstacle(const Obstacle& obstacle) {
+        const std::string label = Label(obstacle.gameObject());
+        const engine::Collider2D* collider = obstacle.collider.Get();
+        if (collider == nullptr)
+            collider = obstacle.gameObject().GetComponentInChildren<engine::Collider2D>(true);
+        if (collider == nullptr) {
+            Problem("obstacle " + label + " has no collider: the character can never touch it");
+            return;
+        }
+        const engine::GameObject& shape = collider->gameObject();
+        if (!collider->isTrigger)
+            Problem("obstacle " + label +
+                    "'s collider must be a trigger: a solid one would push the character");
+        if (!shape.CompareTag("Obstacle"))
+            Problem("obstacle " + label +
+                    "'s collider must be on an object tagged \"Obstacle\": the character "
+                    "walks through anything else");
+        if (shape.layer() != m_rules.obstacleLayer)
+            Problem(fmt::format("obstacle {} is on layer {}; hazards belong on layer {} (Obstacle)", label,
+                                shape.layer(), m_rules.obstacleLayer));
+        if (!obstacle.instaDeath && obstacle.damage <= 0)
+            Problem("obstacle " + label + " neither kills nor hurts (damage " +
+                    std::to_string(obstacle.damage) + ")");
+        if (obstacle.continuesToDamageAfterFirstTouch && !obstacle.destroyOnTouch &&
+            !(obstacle.timeInterval > 0))
+            Problem("obstacle " + label + " repeats its damage every " + Fmt(obstacle.timeInterval) +
+                    " s: it would hit every frame");
+        if (!obstacle.hitPlayerSound.empty() && !KnownSound(obstacle.hitPlayerSound))
+            Problem("obstacle " + label + ": hitPlayerSound '" + obstacle.hitPlayerSound +
+                    "' is not in the sound catalogue");
+        if (obstacle.destroyOnTouch && !Pooled(obstacle.vanishFX))
+            Problem("obstacle " + label + ": vanishFX " + FxName(obstacle.vanishFX) +
+                    " has no pool in the game scene, so breaking it shows nothing");
+        // A hazard carried by a mover comes and goes on its clock; one that
+        // stays put hits everyone whose way it stands in.
+        if (collider->gameObject().GetComponentInParent<PlatformMovement>(true) != nullptr) return;
+        const Box covers = Covers(*collider);
+        if (m_spawn) {
+            const Box body{m_spawn->x - kBodyHalfWidth, m_spawn->y - 0.5f, m_spawn->x + kBodyHalfWidth,
+                           m_spawn->y - 0.5f + kBodyHeight};
+            if (covers.Overlaps(body)) {
+                Problem("obstacle " + label + " stands on the spawnPivot: a respawn would land in it");
+                return;
+            }
+        }
+        for (const auto& [c, column] : m_columns) {
+            for (const Box& body : Crossing(c)) {
+                if (!covers.Overlaps(body)) continue;
+                Problem(
+                    fmt::format("obstacle {} stays put where every player standing on column {} or "
+                                "hopping on from it passes: an unavoidable {} (make it move on a "
+                                "readable rhythm, or move it)",
+                                label, c, obstacle.instaDeath ? "death" : "hit"));
+                return;
+            }
+        }
+    }
+
+    void CheckPickups() {
+        struct Placed {
+            std::string label;
+            Box box;
+        };
+        std::vector<Placed> placed;
+        for (const Pickup* pickup : m_root.GetComponentsInChildren<Pickup>(true)) {
+            const engine::GameObject& object = pickup->gameObject();
+            const std::string label = Label(object);
+            const engine::Collider2D* collider = pickup->collider.Get();
+            if (collider == nullptr) collider = object.GetComponent<engine::Collider2D>();
+            if (collider == nullptr) {
+                Problem("pickup " + label + " has no collider on its object: it can never be collected");
+            } else {
+                if (!collider->isTrigger) Problem("pickup " + label + "'s collider must be a trigger");
+                if (!pickup->collectOnWeaponHitOnly && !collider->gameObject().CompareTag("Pickup"))
+                    Problem("pickup " + label +
+                            " must be tagged \"Pickup\": the character's touch collects only those");
+                if (collider->gameObject().layer() != m_rules.pickupLayer)
+                    Problem(fmt::format("pickup {} is on layer {}; pickups belong on layer {} (Pickup)",
+                                        label, collider->gameObject().layer(), m_rules.pickupLayer));
+                placed.push_back({label, Covers(*collider)});
+            }
+            if (pickup->renderer.Get() == nullptr &&
+                object.GetComponentInChildren<engine::Renderer>(true) == nullptr)
+                Problem("pickup " + label + " has no picture");
+            if (!(pickup->spawnChance >= 0 && pickup->spawnChance <= 1))
+                Problem("pickup " + label + ": spawnChance " + Fmt(pickup->spawnChance) +
+                        " is not a chance in [0, 1]");
+            else if (pickup->spawnChance == 0)
+                Problem("pickup " + label + " has spawnChance 0: it is never there");
+            if (!Pooled(pickup->pickupFX))
+                Problem("pickup " + label + ": pickupFX " + FxName(pickup->pickupFX) +
+                        " has no pool in the game scene, so collecting it shows nothing");
+            switch (pickup->type) {
+                case PickupType::Coin:
+                    if (pickup->pickupFX != services::FXTypes::CoinPickup)
+                        Problem("coin " + label +
+                                " pays nothing: the character credits a coin only when its "
+                                "pickupFX is CoinPickup");
+                    if (pickup->pickupValue <= 0)
+                        Problem("coin " + label + " is worth " + std::to_string(pickup->pickupValue) +
+                                " coins");
+                    break;
+                case PickupType::Chest:
+                    if (pickup->chestItems.empty()) Problem("chest " + label + " holds nothing");
+                    for (const PickupReward& item : pickup->chestItems)
+                        if (item.count <= 0)
+                            Problem("chest " + label + " holds an item of count " +
+                                    std::to_string(item.count) + ": it gives nothing");
+                    break;
+                case PickupType::Portal:
+                    ++m_summary.portals;
+                    if (pickup->spawnChance >= 1) ++m_summary.sureExits;
+                    break;
+                case PickupType::Potion:
+                case PickupType::Heart:
+                case PickupType::TumoHuge:
+                    break;
+            }
+        }
+        for (size_t i = 0; i < placed.size(); ++i)
+            for (size_t j = i + 1; j < placed.size(); ++j)
+                if (placed[i].box.Overlaps(placed[j].box))
+                    Problem("pickups " + placed[i].label + " and " + placed[j].label +
+                            " overlap: one touch would take both");
     }
 
     void CheckPivots(const LevelKit& kit) {
@@ -376,6 +582,7 @@ private:
     std::map<int, Column> m_columns;
     int m_endColumns = 0;
     std::optional<engine::Vec3> m_spawn;
+    KitValidation::KitSummary m_summary;
 };
 
 std::string Lower(std::string_view s) {
@@ -411,6 +618,37 @@ bool Blank(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
+// The effect types the game scene's effects pool holds (its FXMaster's
+// pools), read from the scene file; none when it cannot be read, which
+// leaves effects unchecked.
+std::vector<services::FXTypes> PooledEffects(const std::filesystem::path& scene) {
+    std::vector<services::FXTypes> out;
+    std::ifstream in(scene);
+    if (!in) return out;
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded()) return out;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+        if (j.is_object()) {
+            const auto type = j.find("type");
+            const auto pools = j.find("pools");
+            if (type != j.end() && *type == "FXMaster" && pools != j.end() && pools->is_array()) {
+                for (const auto& pool : *pools) {
+                    if (!pool.is_object() || !pool.contains("fXType") || !pool["fXType"].is_string())
+                        continue;
+                    const std::string name = pool["fXType"].get<std::string>();
+                    for (const auto& member : EnumMembers(services::FXTypes{}))
+                        if (member.name == name) out.push_back(member.value);
+                }
+            }
+            for (const auto& [key, value] : j.items()) walk(value);
+        } else if (j.is_array()) {
+            for (const auto& value : j) walk(value);
+        }
+    };
+    walk(json);
+    return out;
+}
+
 }  // namespace
 
 const std::vector<std::string>& KitValidation::LevelIdentifiers() {
@@ -419,8 +657,8 @@ const std::vector<std::string>& KitValidation::LevelIdentifiers() {
 }
 
 std::vector<std::string> KitValidation::CheckKit(const engine::GameObject& kitRoot, const std::string& name,
-                                                 const Rules& rules) {
-    return KitChecker(kitRoot, name, rules).Run();
+                                                 const Rules& rules, KitSummary* summary) {
+    return KitChecker(kitRoot, name, rules).Run(summary);
 }
 
 std::vector<std::string> KitValidation::CheckMilestoneTable(std::string_view rawText,
@@ -508,8 +746,11 @@ std::vector<std::string> CheckAssets(const std::filesystem::path& assetRoot) {
         rules.platformLayer = platform;
     else
         problems.push_back("Physics/layers.json: has no \"Platform\" layer for platform colliders");
+    if (const int obstacle = layers.NameToLayer("Obstacle"); obstacle >= 0) rules.obstacleLayer = obstacle;
+    if (const int pickup = layers.NameToLayer("Pickup"); pickup >= 0) rules.pickupLayer = pickup;
     if (auto catalogue = engine::audio::AudioCatalogue::Load(assetRoot); catalogue.catalogue)
         for (const auto& item : catalogue.catalogue->items) rules.soundItems.push_back(item.name);
+    rules.pooledFX = PooledEffects(assetRoot / "Scenes" / "Game.json");
 
     // A world of its own: nothing here runs, the templates are only built
     // below a switched-off holder and looked at.
@@ -532,7 +773,7 @@ std::vector<std::string> CheckAssets(const std::filesystem::path& assetRoot) {
         world.FlushDestroyed();
     };
 
-    std::set<std::string> checkedKits;
+    std::map<std::string, KitValidation::KitSummary> checkedKits;
     for (const std::string& level : KitValidation::LevelIdentifiers()) {
         const std::string path = "KitManagers/" + level;
         if (!std::filesystem::exists(assetRoot / (path + ".json"))) {
@@ -557,14 +798,19 @@ std::vector<std::string> CheckAssets(const std::filesystem::path& assetRoot) {
                                {"levelKitsHard", &manager->levelKitsHard},
                                {"timeWarpKits", &manager->timeWarpKits}};
         std::vector<std::string> kits;
+        // Kits of the level and of the portal world, kept past the manager's release.
+        std::vector<std::string> levelKits;
+        std::vector<std::string> portalWorldKits;
         for (const Named& n : lists) {
             if (n.list->empty())
                 problems.push_back(path + ": " + n.name + " is empty; nothing can be drawn from it");
             for (const auto& ref : *n.list) {
-                if (ref.empty())
+                if (ref.empty()) {
                     problems.push_back(path + ": " + n.name + " holds an empty entry");
-                else
-                    kits.push_back(ref.path());
+                    continue;
+                }
+                kits.push_back(ref.path());
+                (n.list == &manager->timeWarpKits ? portalWorldKits : levelKits).push_back(ref.path());
             }
         }
         if (manager->totalEasyKits < 0 || manager->totalMediunKits < 0)
@@ -592,12 +838,25 @@ std::vector<std::string> CheckAssets(const std::filesystem::path& assetRoot) {
         release(root);
 
         for (const std::string& kitPath : kits) {
-            if (!checkedKits.insert(kitPath).second) continue;
+            if (checkedKits.count(kitPath) != 0) continue;
+            KitValidation::KitSummary& summary = checkedKits[kitPath];
             if (engine::GameObject* kit = build(kitPath)) {
-                add(KitValidation::CheckKit(*kit, kitPath, rules));
+                add(KitValidation::CheckKit(*kit, kitPath, rules, &summary));
                 release(kit);
             }
         }
+        // Portals: each one in the level needs a portal world to lead to, and
+        // the portal world needs a way back that is always there (without one
+        // the only way out is falling off its end).
+        for (const std::string& kitPath : portalWorldKits)
+            if (checkedKits[kitPath].sureExits == 0)
+                problems.push_back(kitPath + ": a portal world kit of " + path +
+                                   " needs a portal with spawnChance 1 to lead back out");
+        if (portalWorldKits.empty())
+            for (const std::string& kitPath : levelKits)
+                if (checkedKits[kitPath].portals > 0)
+                    problems.push_back(kitPath + ": holds a portal, but " + path +
+                                       " has no portal world kits for it to lead to");
     }
     return problems;
 }

@@ -9,6 +9,10 @@
 #include "LevelTestWorld.h"
 #include "app/ComponentRegistration.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/level/Obstacle.h"
+#include "game/level/Pickup.h"
 #include "game/session/KitValidation.h"
 #include "game/session/LevelKit.h"
 
@@ -64,10 +68,45 @@ struct KitUnderTest {
     }
     std::vector<std::string> Check() const {
         KitValidation::Rules rules;
-        rules.soundItems = {"SFX_Block_Move_Start", "SFX_Block_Move_Stop"};
+        rules.soundItems = {"SFX_Block_Move_Start", "SFX_Block_Move_Stop", "SFX_Player_Impact_Gen"};
+        rules.pooledFX = {services::FXTypes::CoinPickup, services::FXTypes::SmokePuff};
         rules.assetRoot = testsupport::AssetDir();
-        return KitValidation::CheckKit(*root, "Kits/Test", rules);
+        return KitValidation::CheckKit(*root, "Kits/Test", rules, &summary);
     }
+    // A hazard as the level's templates build it: a trigger box tagged and
+    // layered as an obstacle, centred at `local`.
+    game::Obstacle& Hazard(const std::string& name, engine::Vec3 local) {
+        engine::GameObject& go = t.world.CreateGameObject(name, &root->transform());
+        go.SetTag("Obstacle");
+        go.SetLayer(6);
+        go.transform().SetLocalPosition(local);
+        go.AddComponent<engine::SpriteRenderer>();
+        auto& box = go.AddComponent<engine::BoxCollider2D>();
+        box.isTrigger = true;
+        box.size = {0.4f, 0.4f};
+        return go.AddComponent<game::Obstacle>();
+    }
+    // A coin (or, changed by the caller, another pickup) centred at `local`.
+    game::Pickup& Coin(const std::string& name, engine::Vec3 local) {
+        engine::GameObject& go = t.world.CreateGameObject(name, &root->transform());
+        go.SetTag("Pickup");
+        go.SetLayer(7);
+        go.transform().SetLocalPosition(local);
+        go.AddComponent<engine::SpriteRenderer>();
+        auto& circle = go.AddComponent<engine::CircleCollider2D>();
+        circle.isTrigger = true;
+        circle.radius = 0.18f;
+        auto& pickup = go.AddComponent<game::Pickup>();
+        pickup.pickupFX = services::FXTypes::CoinPickup;
+        return pickup;
+    }
+    // Carries `obstacle` up and down through its place on the game clock.
+    static void Bob(game::Obstacle& obstacle) {
+        auto& m = obstacle.gameObject().AddComponent<game::PlatformMovement>();
+        m.movementCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+        m.distance = 2;
+    }
+    mutable KitValidation::KitSummary summary;
 };
 
 TEST(KitValidation, AWellFormedKitPasses) {
@@ -193,6 +232,141 @@ TEST(KitValidation, EachBrokenKitIsReportedInOneLine) {
         const auto problems = k.Check();
         EXPECT_TRUE(AnyContains(problems, c.expected)) << c.what << ":\n" << Joined(problems);
         for (const auto& line : problems) EXPECT_EQ(line.rfind("Kits/Test: ", 0), 0u) << line;
+    }
+}
+
+// Hazards and pickups in a kit of five static columns: the well-formed ones
+// pass (a moving hazard may cross the hop's path, a still one may sit below
+// it), each broken one is reported in one line.
+TEST(KitValidation, HazardsAndPickupsThatWorkPass) {
+    KitUnderTest k;
+    KitUnderTest::Bob(k.Hazard("Ball", {1.5f, 0.8f, 0}));  // in the hop's path, but on a clock
+    k.Hazard("Pit", {3, -0.8f, 0});                        // under the shelves, out of every path
+    k.Coin("Coin", {2, 0.75f, 0});
+    auto& portal = k.Coin("Portal", {3, 0.7f, 0});
+    portal.type = game::PickupType::Portal;
+    portal.pickupFX = services::FXTypes::None;
+    const auto problems = k.Check();
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+    EXPECT_EQ(k.summary.portals, 1);
+    EXPECT_EQ(k.summary.sureExits, 1);
+}
+
+TEST(KitValidation, EachBrokenHazardOrPickupIsReportedInOneLine) {
+    struct Case {
+        const char* what;
+        std::function<void(KitUnderTest&)> breakIt;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a hazard without a collider",
+         [](KitUnderTest& k) {
+             auto& o = k.Hazard("Spikes", {2, -0.8f, 0});
+             k.t.world.Destroy(*o.gameObject().GetComponent<engine::BoxCollider2D>());
+         },
+         "obstacle 'Spikes' has no collider: the character can never touch it"},
+        {"a solid hazard",
+         [](KitUnderTest& k) {
+             k.Hazard("Spikes", {2, -0.8f, 0}).gameObject().GetComponent<engine::BoxCollider2D>()->isTrigger =
+                 false;
+         },
+         "collider must be a trigger"},
+        {"an untagged hazard",
+         [](KitUnderTest& k) {
+             k.Hazard("Spikes", {2, -0.8f, 0}).gameObject().SetTag("Untagged");
+         },
+         "tagged \"Obstacle\""},
+        {"a hazard on the platform layer",
+         [](KitUnderTest& k) {
+             k.Hazard("Spikes", {2, -0.8f, 0}).gameObject().SetLayer(2);
+         },
+         "hazards belong on layer 6 (Obstacle)"},
+        {"a harmless hazard",
+         [](KitUnderTest& k) {
+             k.Hazard("Spikes", {2, -0.8f, 0}).damage = 0;
+         },
+         "neither kills nor hurts"},
+        {"a hazard repeating every frame",
+         [](KitUnderTest& k) {
+             k.Hazard("Fire", {2, -0.8f, 0}).timeInterval = 0;
+         },
+         "it would hit every frame"},
+        {"an unknown hit sound",
+         [](KitUnderTest& k) {
+             k.Hazard("Spikes", {2, -0.8f, 0}).hitPlayerSound = "SFX_Ouch";
+         },
+         "hitPlayerSound 'SFX_Ouch' is not in the sound catalogue"},
+        {"a brick breaking into an effect with no pool",
+         [](KitUnderTest& k) {
+             auto& o = k.Hazard("Brick", {2, -0.8f, 0});
+             o.destroyOnTouch = true;
+             o.vanishFX = services::FXTypes::BeachPlatformCrumble;
+         },
+         "vanishFX BeachPlatformCrumble has no pool"},
+        {"still spikes on the only platform of a column",
+         [](KitUnderTest& k) {
+             k.Hazard("Spikes", {2, 0.15f, 0});
+         },
+         "an unavoidable hit"},
+        {"a still saw in the hop's path",
+         [](KitUnderTest& k) {
+             k.Hazard("Saw", {1.5f, 1.0f, 0}).instaDeath = true;
+         },
+         "an unavoidable death"},
+        {"a hazard on the spawn pivot",
+         [](KitUnderTest& k) {
+             k.Hazard("Spikes", {0, 0.2f, 0});
+         },
+         "stands on the spawnPivot"},
+        {"a pickup without a collider",
+         [](KitUnderTest& k) {
+             auto& p = k.Coin("Coin", {2, 0.75f, 0});
+             k.t.world.Destroy(*p.gameObject().GetComponent<engine::CircleCollider2D>());
+         },
+         "pickup 'Coin' has no collider on its object"},
+        {"an untagged pickup",
+         [](KitUnderTest& k) {
+             k.Coin("Coin", {2, 0.75f, 0}).gameObject().SetTag("Untagged");
+         },
+         "must be tagged \"Pickup\""},
+        {"a chance above one",
+         [](KitUnderTest& k) {
+             k.Coin("Coin", {2, 0.75f, 0}).spawnChance = 1.5f;
+         },
+         "spawnChance 1.5 is not a chance in [0, 1]"},
+        {"a coin that pays nothing",
+         [](KitUnderTest& k) {
+             k.Coin("Coin", {2, 0.75f, 0}).pickupFX = services::FXTypes::SmokePuff;
+         },
+         "coin 'Coin' pays nothing"},
+        {"an empty chest",
+         [](KitUnderTest& k) {
+             auto& chest = k.Coin("Chest", {2, 0.3f, 0});
+             chest.type = game::PickupType::Chest;
+         },
+         "chest 'Chest' holds nothing"},
+        {"a chest of nothing",
+         [](KitUnderTest& k) {
+             auto& chest = k.Coin("Chest", {2, 0.3f, 0});
+             chest.type = game::PickupType::Chest;
+             chest.chestItems.resize(1);
+             chest.chestItems[0].rewardItem = game::RewardItem::Gems;
+         },
+         "holds an item of count 0"},
+        {"two coins in one place",
+         [](KitUnderTest& k) {
+             k.Coin("CoinA", {2, 0.75f, 0});
+             k.Coin("CoinB", {2.2f, 0.8f, 0});
+         },
+         "pickups 'CoinA' and 'CoinB' overlap"},
+    };
+    for (const Case& c : cases) {
+        KitUnderTest k;
+        c.breakIt(k);
+        k.t.world.FlushDestroyed();
+        const auto problems = k.Check();
+        EXPECT_TRUE(AnyContains(problems, c.expected)) << c.what << ":\n" << Joined(problems);
+        EXPECT_EQ(problems.size(), 1u) << c.what << ":\n" << Joined(problems);
     }
 }
 
