@@ -105,7 +105,7 @@ SLOTS = [
 
 # Offsets of the shared face parts from the head bone (px, SVG y down).
 EYES_AT = (2, -4)      # midpoint between the eyes
-WEAPON_AT = (0.047, -0.16)  # the front paw, in the arm bone's units (y up)
+WEAPON_AT = (0.04, -0.16)  # the front paw, in the arm bone's units (y up)
 SHIELD_AT = (0.16, -0.06)
 
 
