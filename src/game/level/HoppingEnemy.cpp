@@ -35,6 +35,12 @@ void HoppingEnemy::OnBecameVisible() {
 
 void HoppingEnemy::Reset() {
     Enemy::Reset();
+    if (trans == nullptr) {
+        // Reset before it ever woke (a kit restored while inactive): it has
+        // not moved from its start yet.
+        trans = &transform();
+        resetPos = trans->localPosition();
+    }
     trans->SetLocalPosition(resetPos);
     isHopping = false;
 }

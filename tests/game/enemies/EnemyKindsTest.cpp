@@ -242,6 +242,18 @@ TEST(Hopper, HopsOneColumnEachSecondAndKeepsTheRhythmWithoutGround) {
     EXPECT_FALSE(skunk.isHopping);
 }
 
+TEST(Hopper, ResetBeforeItEverWokeLeavesItWhereItStands) {
+    EnemyWorld level;
+    engine::GameObject& kit = level.world.CreateGameObject("Kit");
+    kit.SetActive(false);
+    engine::GameObject& go = level.world.CreateGameObject("Skunk", &kit.transform());
+    go.transform().SetLocalPosition({4, 1, 0});
+    auto& skunk = go.AddComponent<game::HoppingEnemy>();
+    skunk.Reset();  // as a kit's recycle does, whatever the kit's state
+    EXPECT_EQ(go.transform().localPosition(), engine::Vec3(4, 1, 0));
+    EXPECT_FALSE(skunk.isDead);
+}
+
 TEST(Jumper, EqualSettingsMoveInStepAndTheCuePlaysOncePerLoop) {
     EnemyWorld level;
     auto jumper = [&](float x, float offset, const char* cue) -> game::JumpingEnemy& {
