@@ -29,23 +29,24 @@ std::shared_ptr<const engine::SkeletonData> PlayerWithCostumes() {
     nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
     if (doc.is_discarded()) return nullptr;
     auto part = [](const char* sprite) {
-        return nlohmann::json{{"sprite", sprite}, {"width", 0.5}, {"height", 0.5}, {"material", "Cat_Hair"}};
+        return nlohmann::json{
+            {"sprite", sprite}, {"width", 0.5}, {"height", 0.5}, {"material", "Player_Hair"}};
     };
     doc["skins"].push_back(
         {{"name", "Clothes/Bench"}, {"attachments", {{"clothes", {{"clothes", part("Art/Bench/shirt")}}}}}});
     doc["skins"].push_back(
         {{"name", "Hair/Bench"}, {"attachments", {{"hair", {{"hair", part("Art/Bench/hair")}}}}}});
-    doc["skins"].push_back({{"name", "Accessories/Bench"},
-                            {"attachments", {{"accessory", {{"accessory", part("Art/Bench/hat")}}}}}});
+    doc["skins"].push_back(
+        {{"name", "Accessories/Bench"}, {"attachments", {{"hat", {{"hat", part("Art/Bench/hat")}}}}}});
     doc["skins"].push_back(
         {{"name", "Weapons/Bench"}, {"attachments", {{"weapon", {{"weapon", part("Art/Bench/stick")}}}}}});
     auto result = engine::SkeletonJson::Parse(doc.dump(), "Skeletons/player.json");
     return result.data;
 }
 
-const std::vector<std::string> kWorn = {"Species/Cat_White", "Eyes/Round",    "Mouth/Cat_Smile",
-                                        "Mouth/Cat_None",    "Clothes/Bench", "Hair/Bench",
-                                        "Accessories/Bench", "Weapons/Bench"};
+const std::vector<std::string> kWorn = {
+    "Base",          "Species/Cat_White", "Eyes/Round",        "Mouth/Cat_None",
+    "Clothes/Bench", "Hair/Bench",        "Accessories/Bench", "Weapons/Bench"};
 
 // Everything the look rebuild does: a new live skin, each named skin found
 // and added in order, the skin set, slots reset and the state applied.
