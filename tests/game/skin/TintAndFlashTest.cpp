@@ -2,6 +2,9 @@
 // the damage flash of player and other figures.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "SkinFixture.h"
 #include "engine/anim/skeleton/Skeleton.h"
 #include "engine/anim/skeleton/SkeletonAnimation.h"
@@ -77,6 +80,30 @@ TEST_F(SkinFixture, PlayerFlashColoursTheSkeletonOthersFillTheirBodySlot) {
         EXPECT_FLOAT_EQ(figure.renderer->ResolveSurface(3).fillPhase, 0.0f);
         figure.object->SetActive(false);
     }
+}
+
+}  // namespace
+}  // namespace skintest
+
+namespace skintest {
+namespace {
+
+TEST_F(SkinFixture, ASavedLookComesBackAtTheNextLoadAndUnsavedChangesDoNot) {
+    Figure player = MakeFigure({.isPlayer = true});
+    Frames(1);
+    game::CharacterSave* save = game::Global::heldCharacterSave();
+    ASSERT_NE(save, nullptr);
+    save->skinColor = engine::Color::FromBytes(10, 20, 30);
+    save->activeSkins = {"Species/B"};
+    player.skin->SaveSkin();
+    save->activeSkins = {"Species/A"};  // not saved: the next load drops it
+
+    EXPECT_TRUE(player.skin->LoadSkin());
+    save = game::Global::heldCharacterSave();
+    EXPECT_EQ(save->activeSkins, std::vector<std::string>{"Species/B"});
+    EXPECT_EQ(Shown(player, "body"), "Art/Test/body_b");
+    auto& materials = world().GetService<engine::RenderService>()->materials();
+    EXPECT_EQ(materials.Find("Fig_Body")->color(), save->skinColor);
 }
 
 }  // namespace
