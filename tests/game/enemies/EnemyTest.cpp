@@ -246,6 +246,17 @@ TEST(EnemyRegistry, ResetAllRevivesRegisteredEnemiesOnceEachAndForgetsDestroyedO
     EXPECT_TRUE(ufo.isDead);  // only the kit's recycle reaches it
 }
 
+TEST(EnemyRegistry, AContinueRevivesTheEnemiesKilledBeforeIt) {
+    EnemyWorld level;
+    BasicEnemy& snake = level.Enemy<BasicEnemy>("Snake", kAt, 0, Health(2));
+    level.Frames(2);
+    snake.TakeDamage(2);
+    ASSERT_TRUE(snake.isDead);
+    game::GameLogic::instance->ContinueGame();
+    EXPECT_FALSE(snake.isDead);
+    EXPECT_EQ(snake.currentHealth, 2);
+}
+
 TEST(EnemyContact, GiantShieldAndPlainTouches) {
     struct Case {
         const char* name;
