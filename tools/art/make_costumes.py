@@ -168,7 +168,6 @@ def mirror_path(d):
     tokens = re.findall(r"[A-Za-z]|-?\d*\.?\d+", d)
     cmd = None
     i = 0
-    args = []
     counts = {"M": 2, "L": 2, "C": 6, "Q": 4, "Z": 0, "A": 7, "H": 1, "V": 1}
     while i < len(tokens):
         t = tokens[i]
@@ -176,8 +175,6 @@ def mirror_path(d):
             cmd = t
             out.append(t)
             i += 1
-            if cmd == "Z":
-                continue
             continue
         n = counts[cmd]
         vals = [float(x) for x in tokens[i:i + n]]
@@ -333,9 +330,7 @@ def ear_svg(species, left):
         return svg(view, s, "Shark dorsal fin, pivot = the left ear base; tucks under the head.")
     else:  # Frog: no ears, the eye bumps are part of the head
         return None
-    if not left and species in ("Cat", "Pig"):
-        d, inner = mirror_path(d), mirror_path(inner)
-    elif not left:
+    if not left:
         d, inner = mirror_path(d), mirror_path(inner)
     s = P(d, WHITE, INK, 6) + P(inner, FUR_PINK)
     return svg(view, s, "%s %s ear, pivot = centre of the ear base, which tucks under the head." % (species, side))
@@ -414,7 +409,6 @@ def mouth_svg(species, style):
     _, _, w = MOUTH_AT[species]
     split = species in SPLIT
     s = ""
-    top = -3
     if style == "None":
         if split:
             s = L("M0 -6 L0 0 M-%d 0 Q-%d 6 0 0 Q%d 6 %d 0" % (w, w / 2, w / 2, w), 3)
@@ -452,14 +446,12 @@ def mouth_svg(species, style):
             s = L("M0 -6 L0 -2", 3) + s
     elif style == "Snaggle":
         x = w * 0.45
-        tooth = P("M%s 3 L%s -4 L%s 3 Z" % (fmt(x - 3), fmt(x), fmt(x + 3)), TEETH, INK, 2)
         if split:
             s = L("M0 -6 L0 0 M-%d 0 Q-%d 6 0 0 Q%d 6 %d 0" % (w, w / 2, w / 2, w), 3)
         else:
             s = L("M-%d -2 Q0 8 %d -2" % (w, w), 3)
         # the snaggle tooth pokes up over the lip
         s = s + P("M%s 3 L%s -5 L%s 3 Z" % (fmt(x - 3.5), fmt(x), fmt(x + 3.5)), TEETH, INK, 2)
-        del tooth
     hw = w + 6
     return svg((-hw, -10, 2 * hw, 26), s, "%s mouth '%s', pivot = mouth centre below the nose. Not tinted." %
                (species, style))
@@ -622,7 +614,7 @@ def hair_parts(name):
         pts = []
         n = 14
         for i in range(n):
-            a = math.radians(180 + 180.0 * i / (n - 1)) if False else math.radians(-200 + 220.0 * i / (n - 1))
+            a = math.radians(-200 + 220.0 * i / (n - 1))  # round the top, from lower left to lower right
             pts.append((math.cos(a) * 56, -22 + math.sin(a) * 44))
         d = "M%s %s" % (fmt(pts[0][0]), fmt(pts[0][1]))
         for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
@@ -677,14 +669,12 @@ def accessory_parts(name):
         s += L("M-2 %d Q2 %d 6 %d" % (ey - 2, ey - 6, ey - 2), 4) + L("M-30 -8 L-46 -12", 4) + L("M34 -8 L48 -12", 4)
         out["face"] = (s, (-52, -24, 104, 40), "Round glasses, pivot = head centre.")
     elif name == "SunGlasses":
-        lens = "M%d %d L%d %d Q%d %d %d %d Q%d %d %d %d Z"
         s = ""
         for cx in (ex_l, ex_r):
             s += P("M%d -13 L%d -13 Q%d 10 %d 10 Q%d 10 %d -13 Z" % (cx - 15, cx + 15, cx + 14, cx, cx - 14,
                                                                        cx - 15), INK, INK, 3)
             s += L("M%d -8 L%d -2" % (cx - 8, cx - 3), 2.5, "#6A6088")
         s += L("M-2 -12 L6 -12", 4) + L("M-31 -11 L-46 -14", 4) + L("M35 -11 L48 -14", 4)
-        del lens
         out["face"] = (s, (-52, -24, 104, 40), "Dark sunglasses, pivot = head centre.")
     elif name == "3DGlasses":
         s = P("M-36 -14 L40 -14 L40 8 L8 8 Q2 0 -4 8 L-36 8 Z", WHITE, INK, 4)
@@ -1240,7 +1230,7 @@ def main():
         for i, (name, skins, anim) in enumerate(PREVIEWS):
             tint = PREVIEW_TINTS[i % len(PREVIEW_TINTS)]
             tints = {MAT_BODY: tint, MAT_HAIR: (200, 120, 60), MAT_PUPIL: (60, 90, 200)}
-            body, box = comp.compose(skins, tints, *(anim or (None, 0.0)))
+            body, _ = comp.compose(skins, tints, *(anim or (None, 0.0)))
             text = fit(body, [-125, -250, 125, 10], 256, 4, name)
             text = text.replace("<g ", '<rect x="0" y="0" width="256" height="256" fill="#F6E7C8"/>\n<g ', 1)
             with open(os.path.join(args.preview, name + ".svg"), "w") as f:
