@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ArtReferences.h"
 #include "app/ComponentRegistration.h"
 #include "engine/anim/AnimatorControllerLoader.h"
 #include "engine/anim/skeleton/SkeletonJson.h"
@@ -49,6 +50,9 @@ int RunCheckAssets(const std::filesystem::path& assetDir) {
         auto result = engine::ParticleEffect::ReadFile(file, source);
         if (!result.effect) problems.push_back(result.error);
     });
+
+    for (std::string& p : CheckArtReferences(assetDir, {"Anim", "Skeletons", "Particles"}))
+        problems.push_back(std::move(p));
 
     engine::audio::AudioSystem audio(world.random());
     if (!audio.LoadCatalogue(assetDir)) problems.push_back(audio.LastLoadError());
