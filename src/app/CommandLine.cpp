@@ -12,6 +12,7 @@
 #include "app/SimCommand.h"
 #include "engine/core/Log.h"
 #include "engine/ui/SampleScreen.h"
+#include "game/session/autoplay/AutoplayBot.h"
 
 namespace app {
 
@@ -60,6 +61,7 @@ int RunFromCommandLine(int argc, char** argv) {
     } else {
         int exitCode = 0;
         if (!StartPlayLevel(game, playLevel.level.value_or(0), exitCode)) return exitCode;
+        if (options.autoplay) game.world().CreateGameObject("Autoplay").AddComponent<game::AutoplayBot>();
     }
     return windowed ? RunWindowed(game, options.frames, options.screenshot)
                     : RunHeadless(game, options.frames);

@@ -52,7 +52,16 @@ bool GameApp::Init() {
     // Services run their frame hooks in the order they are added: input
     // first, so the frame sees this frame's touches.
     if (m_windowed) {
-        m_input = &m_world->AddService<engine::Input>(std::make_unique<engine::SdlInputSource>());
+        auto sdl = std::make_unique<engine::SdlInputSource>();
+        m_sdlInput = sdl.get();
+        if (m_options.autoplay) {
+            // The bot plays through a script; the window still closes.
+            auto scripted = std::make_unique<engine::ScriptedInputSource>(std::move(sdl));
+            m_scripted = scripted.get();
+            m_input = &m_world->AddService<engine::Input>(std::move(scripted));
+        } else {
+            m_input = &m_world->AddService<engine::Input>(std::move(sdl));
+        }
     } else {
         auto scripted = std::make_unique<engine::ScriptedInputSource>();
         m_scripted = scripted.get();
@@ -76,7 +85,7 @@ bool GameApp::Init() {
         engine::Log::Error("The game window could not be opened");
         return false;
     }
-    if (auto* sdl = dynamic_cast<engine::SdlInputSource*>(m_input->source())) {
+    if (engine::SdlInputSource* sdl = m_sdlInput) {
         sdl->SetWindow(m_render->window());
         engine::RenderService* r = m_render;
         sdl->SetEventListener([r](const SDL_Event& e) { r->HandleEvent(e); });

@@ -12,6 +12,7 @@ namespace engine {
 class Input;
 class RenderService;
 class ScriptedInputSource;
+class SdlInputSource;
 }  // namespace engine
 
 namespace app {
@@ -44,6 +45,7 @@ private:
     engine::Input* m_input = nullptr;
     engine::RenderService* m_render = nullptr;
     engine::ScriptedInputSource* m_scripted = nullptr;
+    engine::SdlInputSource* m_sdlInput = nullptr;  // windowed: the live source
 };
 
 // The asset root: --assets, else $HOPRUN_ASSETS, else the built-in folder.

@@ -25,6 +25,8 @@ std::string UsageText() {
            "Options:\n"
            "  --play-level L      start a round of level L (0 home, 1 beach, 2 space, 3 lair)\n"
            "  --ui-sample         show the UI sample screen (title, button, slider, scroll list)\n"
+           "  --autoplay          the autoplay bot plays the round (a demo; with --screenshot, a\n"
+           "                      picture from the middle of a round)\n"
            "  --headless          run without a window or sound device\n"
            "  --frames N          run N frames, then exit\n"
            "  --seed S            seed the game's random source (replayable runs)\n"
@@ -58,6 +60,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.command = Options::Command::CheckAssets;
         } else if (a == "--ui-sample") {
             o.uiSample = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {

@@ -18,6 +18,7 @@ struct Options {
     std::string assetDir;    // empty: the built-in asset root
     std::string screenshot;  // write the last frame here, then exit
     bool uiSample = false;   // show the UI sample screen instead of a round
+    bool autoplay = false;   // the autoplay bot plays the round
 };
 
 struct ParseResult {

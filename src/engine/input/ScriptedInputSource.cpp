@@ -52,6 +52,7 @@ void ScriptedInputSource::PressKey(KeyCode key) {
 }
 
 void ScriptedInputSource::Collect(std::vector<InputEvent>& out) {
+    if (m_live) m_live->Collect(out);
     out.insert(out.end(), m_queue.begin(), m_queue.end());
     m_queue.clear();
 }

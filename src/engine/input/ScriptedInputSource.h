@@ -4,6 +4,7 @@
 // next frame, in call order. A press and its release queued for the same frame
 // still show as a touch that begins in one frame and ends in the next (the
 // Input service spreads them out), so Tap needs no frame stepping.
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,12 @@ namespace engine {
 
 class ScriptedInputSource final : public InputSource {
 public:
+    // `live`, when given, is played alongside the script: its events come
+    // first each frame and its quit request counts (a demo in a window the
+    // user can still close).
+    explicit ScriptedInputSource(std::unique_ptr<InputSource> live = nullptr) : m_live(std::move(live)) {}
+    InputSource* live() const { return m_live.get(); }
+
     // Finger down and up at one point: Began next frame, Ended the one after.
     void Tap(Vec2 position, int finger = 0);
     void Press(int finger, Vec2 position);
@@ -30,7 +37,7 @@ public:
     void PressKey(KeyCode key);
 
     void RequestQuit() { m_quit = true; }
-    bool quitRequested() const override { return m_quit; }
+    bool quitRequested() const override { return m_quit || (m_live && m_live->quitRequested()); }
 
     void Collect(std::vector<InputEvent>& out) override;
     size_t pendingCount() const { return m_queue.size(); }
@@ -41,6 +48,7 @@ private:
     std::vector<InputEvent> m_queue;
     std::unordered_map<int, Vec2> m_lastPosition;
     bool m_quit = false;
+    std::unique_ptr<InputSource> m_live;
 };
 
 }  // namespace engine

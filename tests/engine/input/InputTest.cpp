@@ -302,3 +302,20 @@ TEST(InputInWorld, FrameStartReadsTheScriptAndTheSwitch) {
 }
 
 }  // namespace
+
+// A script played alongside a live source (the bot in a window): both are
+// heard, and the live source's quit request still closes the game.
+TEST(InputKeys, AScriptAlongsideALiveSourceHearsBoth) {
+    auto liveOwned = std::make_unique<ScriptedInputSource>();
+    ScriptedInputSource& live = *liveOwned;
+    Input input(std::make_unique<ScriptedInputSource>(std::move(liveOwned)));
+    auto& script = static_cast<ScriptedInputSource&>(*input.source());
+    live.PressKey(KeyCode::Escape);
+    script.PressKey(KeyCode::X);
+    input.Update(true);
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::X));
+    EXPECT_FALSE(input.quitRequested());
+    live.RequestQuit();
+    EXPECT_TRUE(input.quitRequested());
+}
