@@ -14,6 +14,7 @@
 #include "game/character/CharacterSkin.h"
 #include "game/character/Shield.h"
 #include "game/level/Enemy.h"
+#include "game/level/EnemyProjectile.h"
 #include "game/level/Obstacle.h"
 #include "game/level/Pickup.h"
 #include "game/level/PlatformMovement.h"
@@ -240,7 +241,9 @@ void Character::ObstacleContact(Obstacle& obstacle, engine::Collider2D& other) {
     // collider switched off afterwards.
     const engine::Vec2 impactPoint = blocked ? other.ClosestPoint(trans->position().xy()) : engine::Vec2{};
     if (!blocked) {
-        lastDamageCause = isSlime ? slimeCause : DamageCause::Hazard;
+        // An enemy's thrown projectile hurts as an obstacle, but the enemy threw it.
+        const bool thrown = obstacle.gameObject().GetComponent<EnemyProjectile>() != nullptr;
+        lastDamageCause = isSlime ? slimeCause : thrown ? DamageCause::Enemy : DamageCause::Hazard;
         TakeDamage(obstacle.damage, false);
     }
     obstacle.TouchedFromPlayer();

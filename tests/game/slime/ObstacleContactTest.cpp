@@ -70,6 +70,18 @@ TEST_F(ObstacleContactTest, TheSlimesTouchIsReportedAsTheSlimeUnlessItEndsAFall)
     }
 }
 
+// A thrown axe hurts as an obstacle, but the round reports its thrower as the cause.
+TEST_F(ObstacleContactTest, AThrownAxeIsReportedAsTheEnemys) {
+    Character* c = StartRound();
+    ASSERT_NE(c, nullptr);
+    const int before = c->currentHealth;
+    const engine::Vec3 at = c->transform().position() + engine::Vec3{1.5f, 0.5f, 0};
+    ASSERT_NE(services::FXMaster::EmitFX(services::FXTypes::DefaultProjectile, at), nullptr);
+    FramesUntil([&] { return c->currentHealth < before; }, 120);
+    EXPECT_LT(c->currentHealth, before);
+    EXPECT_EQ(c->lastDamageCause, DamageCause::Enemy);
+}
+
 TEST_F(ObstacleContactTest, AShieldKnockingAnObstacleAwayShowsItsImpactOnTheObstaclesShape) {
     Character* c = StartRound();
     ASSERT_NE(c, nullptr);
