@@ -1,5 +1,6 @@
 #include "game/session/GameLogic.h"
 
+#include "engine/anim/skeleton/SkeletonLibrary.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -121,6 +122,9 @@ engine::Routine GameLogic::LoadRoutine() {
         m_loading = false;
         co_return;
     }
+    // Figures (the character's, enemies') are built in the round's first
+    // frames; their skeleton files are read now, while the level loads.
+    if (auto* skeletons = world().GetService<engine::SkeletonLibrary>()) skeletons->LoadFolder("Skeletons");
     loader->Instantiate(handle->result());
     m_loading = false;
     // A player past the forced chop, hop and block stages goes through the

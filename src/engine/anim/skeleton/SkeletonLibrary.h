@@ -18,6 +18,10 @@ public:
     explicit SkeletonLibrary(std::filesystem::path assetRoot) : m_root(std::move(assetRoot)) {}
 
     std::shared_ptr<const SkeletonData> Get(std::string_view resourcePath);
+    // Reads every skeleton file under `folder` ("Skeletons") that is not read
+    // yet: a loading screen's job, so that figures created in the middle of
+    // play never parse a file. Returns how many were read.
+    int LoadFolder(std::string_view folder);
     // Makes data available under a path without a file (tests, tools).
     void Add(std::string resourcePath, std::shared_ptr<const SkeletonData> data);
 

@@ -120,3 +120,16 @@ TEST(PlayerSkeleton, JoinsStayWithinTheArtsTuckInLimits) {
 }
 
 }  // namespace
+
+// Reading the shipped skeletons ahead of play: each file once, the same data
+// a figure asks for afterwards, and a second pass reads nothing.
+TEST(SkeletonLibraryFolder, ReadsEveryShippedSkeletonOnceAhead) {
+    engine::SkeletonLibrary library(testsupport::AssetDir());
+    auto first = library.Get("Skeletons/player");
+    const int read = library.LoadFolder("Skeletons");
+    EXPECT_GE(read, 5) << "the enemies' skeletons";
+    EXPECT_EQ(library.LoadFolder("Skeletons"), 0);
+    EXPECT_EQ(library.Get("Skeletons/player"), first);
+    EXPECT_TRUE(library.Get("Skeletons/snake"));
+    EXPECT_EQ(library.LoadFolder("NoSuchFolder"), 0);
+}
