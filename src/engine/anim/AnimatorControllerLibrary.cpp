@@ -20,6 +20,16 @@ std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::Get(std::st
     return loaded;
 }
 
+int AnimatorControllerLibrary::LoadFolder(std::string_view folder) {
+    int read = 0;
+    for (const std::string& path : ResourcePath::InFolder(m_root, folder, ".json")) {
+        if (m_cache.find(path) != m_cache.end()) continue;
+        Get(path);
+        ++read;
+    }
+    return read;
+}
+
 void AnimatorControllerLibrary::Add(std::string resourcePath,
                                     std::shared_ptr<const AnimatorController> controller) {
     m_cache[std::move(resourcePath)] = std::move(controller);

@@ -18,6 +18,9 @@ public:
 
     // Null when the path is refused, the file is missing or it does not load.
     std::shared_ptr<const AnimatorController> Get(std::string_view resourcePath);
+    // Reads every state machine under `folder` ("Anim") not read yet, ahead of
+    // play (a loading screen's job). Returns how many were read.
+    int LoadFolder(std::string_view folder);
     // Makes a controller available under a path without a file (tests, tools).
     void Add(std::string resourcePath, std::shared_ptr<const AnimatorController> controller);
     const std::filesystem::path& root() const { return m_root; }

@@ -1,5 +1,7 @@
 #include "engine/assets/ResourcePath.h"
 
+#include <algorithm>
+
 namespace engine::ResourcePath {
 
 std::optional<std::string> Normalise(std::string_view path, std::string& problem) {
@@ -50,6 +52,21 @@ std::optional<std::string> Normalise(std::string_view path, std::string& problem
 std::string_view LastSegment(std::string_view path) {
     const size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::vector<std::string> InFolder(const std::filesystem::path& root, std::string_view folder,
+                                  std::string_view extension) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder, ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != extension) continue;
+        std::filesystem::path relative = std::filesystem::relative(entry.path(), root, ec);
+        if (ec) continue;
+        relative.replace_extension();
+        paths.push_back(relative.generic_string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 }  // namespace engine::ResourcePath

@@ -6,9 +6,11 @@
 // system: they must be relative, must not step out of the root with "..", and
 // may not carry backslashes, drive letters or NUL bytes. "." and repeated
 // slashes are tidied away.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::ResourcePath {
 
@@ -17,5 +19,11 @@ std::optional<std::string> Normalise(std::string_view path, std::string& problem
 
 // The last segment of a resource path: "CSVs/Loc_Strings" -> "Loc_Strings".
 std::string_view LastSegment(std::string_view path);
+
+// The resource paths of every `extension` file under `folder` of `root`,
+// subfolders included, sorted ("Skeletons/player", ...); none when the
+// folder does not exist.
+std::vector<std::string> InFolder(const std::filesystem::path& root, std::string_view folder,
+                                  std::string_view extension);
 
 }  // namespace engine::ResourcePath

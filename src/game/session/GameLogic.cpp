@@ -1,5 +1,6 @@
 #include "game/session/GameLogic.h"
 
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/skeleton/SkeletonLibrary.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -122,9 +123,12 @@ engine::Routine GameLogic::LoadRoutine() {
         m_loading = false;
         co_return;
     }
-    // Figures (the character's, enemies') are built in the round's first
-    // frames; their skeleton files are read now, while the level loads.
+    // Figures (the character's, enemies') and animated objects are built in
+    // the round's first frames; their skeleton and state machine files are
+    // read now, while the level loads.
     if (auto* skeletons = world().GetService<engine::SkeletonLibrary>()) skeletons->LoadFolder("Skeletons");
+    if (auto* animators = world().GetService<engine::AnimatorSystem>())
+        animators->controllers().LoadFolder("Anim");
     loader->Instantiate(handle->result());
     m_loading = false;
     // A player past the forced chop, hop and block stages goes through the

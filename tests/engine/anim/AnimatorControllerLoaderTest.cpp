@@ -2,6 +2,8 @@
 // ones refused with the source and the JSON path of the fault.
 #include "engine/anim/AnimatorControllerLoader.h"
 
+#include "engine/anim/AnimatorControllerLibrary.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -197,3 +199,14 @@ TEST(AnimatorControllerLoader, ShippedAssetsLoad) {
 }
 
 }  // namespace
+
+// The shipped state machines read ahead of play: every file once; a second
+// pass reads nothing and the cached controller is the one handed out.
+TEST(AnimatorControllerLibraryFolder, ReadsEveryShippedStateMachineOnceAhead) {
+    engine::AnimatorControllerLibrary library(testsupport::AssetDir());
+    EXPECT_GE(library.LoadFolder("Anim"), 5);
+    EXPECT_EQ(library.LoadFolder("Anim"), 0);
+    auto heart = library.Get("Anim/EnemyHeart");
+    EXPECT_TRUE(heart);
+    EXPECT_EQ(library.Get("Anim/EnemyHeart"), heart);
+}

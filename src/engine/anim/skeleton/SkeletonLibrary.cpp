@@ -26,13 +26,7 @@ std::shared_ptr<const SkeletonData> SkeletonLibrary::Get(std::string_view resour
 
 int SkeletonLibrary::LoadFolder(std::string_view folder) {
     int read = 0;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root / folder, ec)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        std::filesystem::path relative = std::filesystem::relative(entry.path(), m_root, ec);
-        if (ec) continue;
-        relative.replace_extension();
-        const std::string path = relative.generic_string();
+    for (const std::string& path : ResourcePath::InFolder(m_root, folder, ".json")) {
         if (m_cache.find(path) != m_cache.end()) continue;
         Get(path);
         ++read;
