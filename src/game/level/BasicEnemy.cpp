@@ -95,17 +95,8 @@ void BasicEnemy::Explode() {
     } else {
         engine::Log::Error("Bomb explosion without physics: no platform is blown away");
     }
-    for (int i = 0; i < found; ++i) {
-        engine::Collider2D* hit = explodingPlatforms[static_cast<size_t>(i)];
-        explodingPlatforms[static_cast<size_t>(i)] = nullptr;  // the buffer never outlives this call
-        if (hit == nullptr) continue;
-        PlatformElement* element = hit->gameObject().GetComponent<PlatformElement>();
-        if (element == nullptr || &element->gameObject() == &gameObject()) continue;
-        if (character != nullptr && character->currentPlatform == element) character->SetFalling(0);
-        element->Hide();
-        if (platformExplosionFX != services::FXTypes::None)
-            services::FXMaster::EmitFX(platformExplosionFX, element->transform().position());
-    }
+    PlatformElement::BlowAway(std::span(explodingPlatforms.data(), static_cast<size_t>(found)), gameObject(),
+                              platformExplosionFX);
     Hide();
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
+#include "game/character/Character.h"
+#include "services/FXMaster.h"
 
 namespace game {
 
@@ -34,6 +36,22 @@ void PlatformElement::Hide() {
     if (auto* art = childArt.Get()) art->SetActive(false);
     if (auto* r = renderer.Get()) r->SetEnabled(false);
     if (auto* c = collider.Get()) c->SetEnabled(false);
+}
+
+void PlatformElement::BlowAway(std::span<engine::Collider2D*> hits, const engine::GameObject& source,
+                               services::FXTypes fx) {
+    Character* character = Character::instance.Get();
+    if (character != nullptr && character->IsDestroyPending()) character = nullptr;
+    for (engine::Collider2D*& hit : hits) {
+        engine::Collider2D* collider = hit;
+        hit = nullptr;  // a shared result buffer never outlives the blast
+        if (collider == nullptr) continue;
+        PlatformElement* element = collider->gameObject().GetComponent<PlatformElement>();
+        if (element == nullptr || &element->gameObject() == &source) continue;
+        if (character != nullptr && character->currentPlatform == element) character->SetFalling(0);
+        element->Hide();
+        if (fx != services::FXTypes::None) services::FXMaster::EmitFX(fx, element->transform().position());
+    }
 }
 
 }  // namespace game

@@ -1,9 +1,12 @@
 #pragma once
 // On every platform of a level kit: what the character stands on, and what
 // an explosion can blow away (hide) until the next continue restores it.
+#include <span>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "services/FXTypes.h"
 
 namespace engine {
 class Renderer;
@@ -28,6 +31,13 @@ public:
     void Reset();
     // Picture and collider off, child art hidden.
     void Hide();
+
+    // An explosion's end: hides the platform of every collider in `hits`
+    // (those without a PlatformElement, and `source`'s own, are skipped),
+    // drops the character when its platform is among them, and shows `fx` on
+    // each (unless None). The entries of `hits` are cleared as they are read.
+    static void BlowAway(std::span<engine::Collider2D*> hits, const engine::GameObject& source,
+                         services::FXTypes fx);
 
     void Awake() override;
     void RemapReferences(const engine::CloneMap& map) override;

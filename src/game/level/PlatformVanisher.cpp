@@ -165,8 +165,10 @@ void PlatformVanisher::CharacterHasLanded() {
 void PlatformVanisher::Explode() {
     const engine::Vec2 centre = Centre();
     Character* character = LiveCharacter();
-    if (character && engine::Vec2::Distance(character->transform().position().xy(), centre) < explodeRadius)
+    if (character && engine::Vec2::Distance(character->transform().position().xy(), centre) < explodeRadius) {
+        character->lastDamageCause = DamageCause::Hazard;
         character->TakeDamage(1, false);  // a shield cannot block an explosion
+    }
 
     int found = 0;
     if (auto* physics = world().GetService<engine::PhysicsWorld>()) {
@@ -186,17 +188,8 @@ void PlatformVanisher::Explode() {
     if (Audio::IsPlaying("SFX_Block_Bomb_Fuse")) Audio::Stop("SFX_Block_Bomb_Fuse");
     Audio::Play("SFX_Block_Bomb_Explo");
 
-    for (int i = 0; i < found; ++i) {
-        engine::Collider2D* hit = explodingPlatforms[static_cast<size_t>(i)];
-        explodingPlatforms[static_cast<size_t>(i)] = nullptr;  // the buffer never outlives this call
-        if (hit == nullptr) continue;
-        PlatformElement* element = hit->gameObject().GetComponent<PlatformElement>();
-        if (element == nullptr || &element->gameObject() == &gameObject()) continue;
-        if (character && character->currentPlatform == element) character->SetFalling(0);
-        element->Hide();
-        if (vanishingFX != services::FXTypes::None)
-            services::FXMaster::EmitFX(vanishingFX, element->transform().position());
-    }
+    PlatformElement::BlowAway(std::span(explodingPlatforms.data(), static_cast<size_t>(found)), gameObject(),
+                              vanishingFX);
 }
 
 void PlatformVanisher::Reset() {
