@@ -1,7 +1,5 @@
 #include "CharacterFixture.h"
 
-#include <unistd.h>
-#include <atomic>
 #include <string>
 
 #include "engine/anim/AnimationCurve.h"
@@ -23,19 +21,10 @@ namespace charactertest {
 
 namespace {
 constexpr int kPlatformLayer = 2;  // "Platform" in Physics/layers.json
-std::atomic<int> g_runs{0};
 }  // namespace
 
 void CharacterFixture::SetUp() {
-    m_dataDir = std::filesystem::temp_directory_path() /
-                ("hoprun-character-" + std::to_string(::getpid()) + "-" + std::to_string(g_runs++));
-    std::filesystem::remove_all(m_dataDir);
-    app::Options options;
-    options.headless = true;
-    options.dataDir = m_dataDir.string();
-    options.assetDir = testsupport::AssetDir().string();
-    options.seed = 7;
-    m_app = std::make_unique<app::GameApp>(options, false);
+    m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), 7);
     ASSERT_TRUE(m_app->Init());
 
     game::Global::ResetAll();
@@ -51,8 +40,6 @@ void CharacterFixture::SetUp() {
 
 void CharacterFixture::TearDown() {
     m_app.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
 }
 
 game::Character& CharacterFixture::SpawnCharacter(engine::Vec3 feet) {

@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "support/HeadlessGame.h"
 
 namespace engine::audio {
 class NullAudioBackend;
@@ -94,7 +95,7 @@ public:
 private:
     engine::GameObject& PlatformObject(engine::Vec2 top, const char* art);
 
-    std::filesystem::path m_dataDir;
+    testsupport::TempDataDir m_dataDir{"character"};
     std::unique_ptr<app::GameApp> m_app;
 };
 

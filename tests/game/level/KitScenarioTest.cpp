@@ -4,10 +4,8 @@
 // character, a real bomb blowing away its neighbours, and the portal world
 // swap with the session's camera and its sound order.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -29,12 +27,12 @@
 #include "game/session/KitManager.h"
 #include "game/session/LevelCam.h"
 #include "game/session/LevelKit.h"
+#include "support/HeadlessGame.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-std::atomic<int> g_runs{0};
 
 class HomeLevel : public ::testing::Test {
 protected:
@@ -43,21 +41,12 @@ protected:
         m_app.reset();
         game::Global::ResetAll();
         game::GameLogic::shouldUpdate = true;
-        std::error_code ec;
-        std::filesystem::remove_all(m_dataDir, ec);
     }
 
+    // A restart keeps the data folder: the save lives on.
     void Start(std::uint64_t seed) {
         m_app.reset();
-        if (m_dataDir.empty())
-            m_dataDir = std::filesystem::temp_directory_path() /
-                        ("hoprun-level-" + std::to_string(::getpid()) + "-" + std::to_string(g_runs++));
-        app::Options options;
-        options.headless = true;
-        options.dataDir = m_dataDir.string();
-        options.assetDir = testsupport::AssetDir().string();
-        options.seed = seed;
-        m_app = std::make_unique<app::GameApp>(options, false);
+        m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), seed);
         ASSERT_TRUE(m_app->Init());
         game::Global::ResetAll();
         game::GameLogic::shouldUpdate = true;
@@ -112,7 +101,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path m_dataDir;
+    testsupport::TempDataDir m_dataDir{"level"};
     std::unique_ptr<app::GameApp> m_app;
 };
 

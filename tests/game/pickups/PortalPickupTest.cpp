@@ -3,9 +3,7 @@
 // the portal world kit's own exit portal brings it back, and the pickups it
 // had collected in the level come back with a fresh roll each.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,24 +19,17 @@
 #include "game/session/Global.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelKit.h"
+#include "support/HeadlessGame.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-std::atomic<int> g_runs{0};
 
 class PortalPickup : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dataDir = std::filesystem::temp_directory_path() /
-                    ("hoprun-portal-" + std::to_string(::getpid()) + "-" + std::to_string(g_runs++));
-        app::Options options;
-        options.headless = true;
-        options.dataDir = m_dataDir.string();
-        options.assetDir = testsupport::AssetDir().string();
-        options.seed = 11;
-        m_app = std::make_unique<app::GameApp>(options, false);
+        m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), 11);
         ASSERT_TRUE(m_app->Init());
         game::Global::ResetAll();
         game::GameLogic::shouldUpdate = true;
@@ -62,8 +53,6 @@ protected:
         m_app.reset();
         game::Global::ResetAll();
         game::GameLogic::shouldUpdate = true;
-        std::error_code ec;
-        std::filesystem::remove_all(m_dataDir, ec);
     }
 
     engine::World& world() { return m_app->world(); }
@@ -84,7 +73,7 @@ protected:
     game::Character* character = nullptr;
 
 private:
-    std::filesystem::path m_dataDir;
+    testsupport::TempDataDir m_dataDir{"portal"};
     std::unique_ptr<app::GameApp> m_app;
 };
 

@@ -1,8 +1,5 @@
 #include "SessionFixture.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <string>
 
 #include "engine/assets/Assets.h"
@@ -22,23 +19,10 @@
 #include "support/TestSupport.h"
 
 namespace sessiontest {
-namespace {
-std::atomic<int> g_runs{0};
-}
-
 void SessionFixture::StartApp(std::uint64_t seed, int tutorialStage) {
     m_app.reset();
-    if (m_dataDir.empty()) {
-        m_dataDir = std::filesystem::temp_directory_path() /
-                    ("hoprun-session-" + std::to_string(::getpid()) + "-" + std::to_string(g_runs++));
-    }
-    std::filesystem::remove_all(m_dataDir);
-    app::Options options;
-    options.headless = true;
-    options.dataDir = m_dataDir.string();
-    options.assetDir = testsupport::AssetDir().string();
-    options.seed = seed;
-    m_app = std::make_unique<app::GameApp>(options, false);
+    m_dataDir.Clear();
+    m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), seed);
     ASSERT_TRUE(m_app->Init());
     game::Global::ResetAll();
     game::GameLogic::shouldUpdate = true;
@@ -52,8 +36,6 @@ void SessionFixture::TearDown() {
     m_app.reset();
     game::Global::ResetAll();
     game::GameLogic::shouldUpdate = true;
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
 }
 
 engine::ScriptedInputSource& SessionFixture::input() {

@@ -4,8 +4,8 @@
 // from the game scene, or hand-built rows of platforms.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "support/HeadlessGame.h"
 
 namespace engine {
 class ScriptedInputSource;
@@ -81,7 +82,7 @@ protected:
     void AddRowCameraAndControls(engine::Vec3 cameraAt);
 
 private:
-    std::filesystem::path m_dataDir;
+    testsupport::TempDataDir m_dataDir{"session"};
     std::unique_ptr<app::GameApp> m_app;
 };
 

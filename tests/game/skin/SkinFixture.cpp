@@ -1,9 +1,5 @@
 #include "SkinFixture.h"
 
-#include <unistd.h>
-
-#include <atomic>
-
 #include "engine/anim/skeleton/Skeleton.h"
 #include "engine/anim/skeleton/SkeletonAnimation.h"
 #include "engine/anim/skeleton/SkeletonJson.h"
@@ -17,8 +13,6 @@
 namespace skintest {
 
 namespace {
-
-std::atomic<int> g_runs{0};
 
 constexpr std::string_view kFigureJson = R"({
   "name": "skin_test_figure",
@@ -54,15 +48,7 @@ constexpr std::string_view kFigureJson = R"({
 }  // namespace
 
 void SkinFixture::SetUp() {
-    m_dataDir = std::filesystem::temp_directory_path() /
-                ("hoprun-skin-" + std::to_string(::getpid()) + "-" + std::to_string(g_runs++));
-    std::filesystem::remove_all(m_dataDir);
-    app::Options options;
-    options.headless = true;
-    options.dataDir = m_dataDir.string();
-    options.assetDir = testsupport::AssetDir().string();
-    options.seed = 7;
-    m_app = std::make_unique<app::GameApp>(options, false);
+    m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), 7);
     ASSERT_TRUE(m_app->Init());
     game::Global::ResetAll();
 
@@ -78,8 +64,6 @@ void SkinFixture::SetUp() {
 void SkinFixture::TearDown() {
     m_app.reset();
     game::Global::ResetAll();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
 }
 
 Figure SkinFixture::MakeFigure(const FigureSetup& setup) {

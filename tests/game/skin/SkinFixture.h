@@ -21,6 +21,7 @@
 #include "app/GameApp.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "support/HeadlessGame.h"
 
 namespace engine {
 class SkeletonAnimation;
@@ -66,7 +67,7 @@ public:
     engine::GameObject* camera = nullptr;
 
 private:
-    std::filesystem::path m_dataDir;
+    testsupport::TempDataDir m_dataDir{"skin"};
     std::unique_ptr<app::GameApp> m_app;
 };
 

@@ -1,8 +1,5 @@
 #include "SlimeRound.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 
 #include "engine/assets/Assets.h"
@@ -19,26 +16,13 @@
 #include "support/TestSupport.h"
 
 namespace slimetest {
-namespace {
-std::atomic<int> g_runs{0};
-}
-
 game::Character* SlimeRound::StartRound(const std::string& weapon) {
     m_app.reset();
     game::Global::ResetAll();
     game::GameLogic::shouldUpdate = true;
     roundsOver = 0;
-    if (m_dataDir.empty()) {
-        m_dataDir = std::filesystem::temp_directory_path() /
-                    ("hoprun-slime-" + std::to_string(::getpid()) + "-" + std::to_string(g_runs++));
-    }
-    std::filesystem::remove_all(m_dataDir);
-    app::Options options;
-    options.headless = true;
-    options.dataDir = m_dataDir.string();
-    options.assetDir = testsupport::AssetDir().string();
-    options.seed = 11;
-    m_app = std::make_unique<app::GameApp>(options, false);
+    m_dataDir.Clear();
+    m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), 11);
     if (!m_app->Init()) {
         ADD_FAILURE() << "the game did not start";
         return nullptr;
@@ -80,8 +64,6 @@ void SlimeRound::TearDown() {
     m_app.reset();
     game::Global::ResetAll();
     game::GameLogic::shouldUpdate = true;
-    std::error_code ec;
-    if (!m_dataDir.empty()) std::filesystem::remove_all(m_dataDir, ec);
 }
 
 game::Slime& SlimeRound::slime() {

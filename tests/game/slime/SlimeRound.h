@@ -10,6 +10,7 @@
 
 #include "app/GameApp.h"
 #include "engine/core/World.h"
+#include "support/HeadlessGame.h"
 
 namespace game {
 class Character;
@@ -48,7 +49,7 @@ protected:
     int roundsOver = 0;
 
 private:
-    std::filesystem::path m_dataDir;
+    testsupport::TempDataDir m_dataDir{"slime"};
     std::unique_ptr<app::GameApp> m_app;
 };
 

@@ -1,8 +1,5 @@
 #include "WeaponFixture.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -26,21 +23,12 @@
 namespace weapontest {
 
 namespace {
-std::atomic<int> g_runs{0};
 constexpr int kEnemyLayer = 4;     // Physics/layers.json
 constexpr int kObstacleLayer = 6;  // Physics/layers.json
 }  // namespace
 
 void WeaponFixture::SetUp() {
-    m_dataDir = std::filesystem::temp_directory_path() /
-                ("hoprun-weapons-" + std::to_string(::getpid()) + "-" + std::to_string(g_runs++));
-    std::filesystem::remove_all(m_dataDir);
-    app::Options options;
-    options.headless = true;
-    options.dataDir = m_dataDir.string();
-    options.assetDir = testsupport::AssetDir().string();
-    options.seed = 7;
-    m_app = std::make_unique<app::GameApp>(options, false);
+    m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), 7);
     ASSERT_TRUE(m_app->Init());
     game::Global::ResetAll();
     game::GameLogic::shouldUpdate = true;
@@ -54,8 +42,6 @@ void WeaponFixture::TearDown() {
     m_app.reset();
     game::Global::ResetAll();
     game::GameLogic::shouldUpdate = true;
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
 }
 
 void WeaponFixture::Equip(std::string_view weaponTemplate) {

@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "support/HeadlessGame.h"
 
 namespace engine::audio {
 class NullAudioBackend;
@@ -90,7 +91,7 @@ public:
     int Plays(std::string_view item);
 
 private:
-    std::filesystem::path m_dataDir;
+    testsupport::TempDataDir m_dataDir{"weapons"};
     std::unique_ptr<app::GameApp> m_app;
 };
 
