@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "services/FXMaster.h"
+#include "services/FXService.h"
 
 namespace {
 
@@ -61,20 +62,21 @@ void BM_RoundsCreateNoEffectObjects(benchmark::State& state) {
         state.SkipWithError(session.error.c_str());
         return;
     }
-    services::FXMaster* fx = services::FXMaster::instance.Get();
+    const auto* pool = session.game->world().GetService<services::FXService>();
+    services::FXMaster* fx = pool != nullptr ? pool->master.Get() : nullptr;
     if (fx == nullptr || !fx->built()) {
         state.SkipWithError("the game scene has no built effects pool");
         return;
     }
-    const long copiesAtStart = services::FXMaster::copiesCreated();
+    const long copiesAtStart = fx->copiesCreated();
     const int pooledAtStart = fx->transform().childCount();
     long coins = 0;
     for (auto _ : state) coins += session.runner->PlayRound().coins;
 
-    fx = services::FXMaster::instance.Get();
+    fx = pool->master.Get();
     const int pooledNow = fx != nullptr ? fx->transform().childCount() : 0;
     state.counters["effectCopiesCreated"] =
-        static_cast<double>(services::FXMaster::copiesCreated() - copiesAtStart);
+        static_cast<double>((fx != nullptr ? fx->copiesCreated() : copiesAtStart) - copiesAtStart);
     state.counters["effectObjectsLost"] = static_cast<double>(pooledAtStart - pooledNow);
     state.counters["pooledEffects"] = static_cast<double>(pooledAtStart);
     state.counters["coinsCollected"] = static_cast<double>(coins);

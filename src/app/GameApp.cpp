@@ -19,6 +19,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/StorageService.h"
 #include "engine/ui/UiSystem.h"
+#include "game/session/GameServices.h"
 
 namespace app {
 
@@ -46,8 +47,10 @@ bool GameApp::Init() {
     std::optional<std::filesystem::path> overrideDir;
     if (!m_options.dataDir.empty()) overrideDir = m_options.dataDir;
     m_dataDir = engine::DataFolder::Resolve(overrideDir);
-    m_world->AddService<engine::StorageService>(
+    auto& storage = m_world->AddService<engine::StorageService>(
         engine::KeyValueStore::Open(engine::DataFolder::StoreFile(m_dataDir)));
+    // The game's own state lives in world services, loaded here once.
+    game::AddGameServices(*m_world, &storage.store());
 
     // Services run their frame hooks in the order they are added: input
     // first, so the frame sees this frame's touches.

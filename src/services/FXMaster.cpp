@@ -7,23 +7,30 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/particles/ParticleEmitter.h"
+#include "services/FXService.h"
 #include "services/FxTransformFollow.h"
 
 namespace services {
 
-engine::Handle<FXMaster> FXMaster::instance;
-long FXMaster::s_copiesCreated = 0;
+void FXMaster::Awake() {
+    FXService* fx = world().GetService<FXService>();
+    if (fx == nullptr) {
+        engine::Log::Error("FXMaster: this world has no effects service; no effect will be shown");
+        return;
+    }
+    if (!fx->master)
+        fx->master = this;
+    else if (fx->master.Get() != this)
+        engine::Log::Error("FXMaster: Singleton instance already exists!");
+}
 
 void FXMaster::Start() {
-    if (!instance)
-        instance = this;
-    else if (instance.Get() != this)
-        engine::Log::Error("FXMaster: Singleton instance already exists!");
     BuildPools();
 }
 
 void FXMaster::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+    FXService* fx = world().GetService<FXService>();
+    if (fx != nullptr && fx->master.Get() == this) fx->master = nullptr;
 }
 
 void FXMaster::BuildPools() {
@@ -64,7 +71,7 @@ void FXMaster::BuildPools() {
         for (int n = 0; n < pool.poolSize; ++n) {
             engine::GameObject* copy = assets->Instantiate(*tmpl, &transform());
             if (copy == nullptr) break;
-            ++s_copiesCreated;
+            ++m_copiesCreated;
             FXPoolObject obj;
             obj.gameObj = copy;
             obj.trans = &copy->transform();
@@ -96,18 +103,19 @@ engine::GameObject* FXMaster::Emit(FXTypes fxType, engine::Vec3 pos, engine::Tra
     return obj.gameObj;
 }
 
-engine::GameObject* FXMaster::EmitFX(FXTypes fxType, engine::Vec3 pos, engine::Transform* followTarget,
-                                     std::optional<float> rot) {
-    FXMaster* master = instance.Get();
+engine::GameObject* FXMaster::EmitFX(engine::World& world, FXTypes fxType, engine::Vec3 pos,
+                                     engine::Transform* followTarget, std::optional<float> rot) {
+    const FXService* fx = world.GetService<FXService>();
+    FXMaster* master = fx != nullptr ? fx->master.Get() : nullptr;
     if (master == nullptr || fxType == FXTypes::None) return nullptr;
     // Emitted before the master's first frame (a kit waking in the same frame).
     if (!master->m_built) master->BuildPools();
     return master->Emit(fxType, pos, followTarget, rot);
 }
 
-engine::GameObject* FXMaster::EmitFX(FXTypes fxType, engine::Vec2 pos, engine::Transform* followTarget,
-                                     std::optional<float> rot) {
-    return EmitFX(fxType, engine::Vec3(pos.x, pos.y, 0), followTarget, rot);
+engine::GameObject* FXMaster::EmitFX(engine::World& world, FXTypes fxType, engine::Vec2 pos,
+                                     engine::Transform* followTarget, std::optional<float> rot) {
+    return EmitFX(world, fxType, engine::Vec3(pos.x, pos.y, 0), followTarget, rot);
 }
 
 namespace {

@@ -17,6 +17,7 @@
 
 namespace engine {
 class GameObject;
+class World;
 class Transform;
 class ParticleEmitter;
 }  // namespace engine
@@ -49,26 +50,26 @@ class FXMaster : public engine::ComponentT<FXMaster> {
     HOPRUN_COMPONENT("FXMaster")
 
 public:
-    static engine::Handle<FXMaster> instance;
-
     std::vector<FXPool> pools;
 
     // Shows the effect of `fxType` at `pos` (following `followTarget` when the
     // pool allows it, turned to `rot` degrees when given). Returns the pooled
     // copy, or none when no pool serves the type (nothing is shown then).
-    static engine::GameObject* EmitFX(FXTypes fxType, engine::Vec3 pos,
+    // The master is the one in `world`'s FXService (FXMaster.instance).
+    static engine::GameObject* EmitFX(engine::World& world, FXTypes fxType, engine::Vec3 pos,
                                       engine::Transform* followTarget = nullptr,
                                       std::optional<float> rot = std::nullopt);
-    static engine::GameObject* EmitFX(FXTypes fxType, engine::Vec2 pos,
+    static engine::GameObject* EmitFX(engine::World& world, FXTypes fxType, engine::Vec2 pos,
                                       engine::Transform* followTarget = nullptr,
                                       std::optional<float> rot = std::nullopt);
 
     // Builds the pools now (the first frame does it otherwise); once only.
     void BuildPools();
     bool built() const { return m_built; }
-    // Effect copies built by every master since start-up: play must not add to it.
-    static long copiesCreated() { return s_copiesCreated; }
+    // Effect copies this master has built: play must not add to it.
+    long copiesCreated() const { return m_copiesCreated; }
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -79,7 +80,7 @@ private:
     // Type to index in `pools`.
     std::map<FXTypes, size_t> m_fxDict;
     bool m_built = false;
-    static long s_copiesCreated;
+    long m_copiesCreated = 0;
 };
 
 // Lets templates write the pools: {"fXType": "SmokePuff", "template": "FX/SmokePuff",

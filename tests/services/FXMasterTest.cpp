@@ -2,6 +2,7 @@
 // restarted on reuse, optionally following a moving object, and never created
 // or destroyed after the pool is built.
 #include "services/FXMaster.h"
+#include "services/FXService.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,8 @@ protected:
         world.AddService<engine::RenderService>(settings);
         world.AddService<engine::ParticleLibrary>(testsupport::AssetDir());
         world.AddService<engine::Assets>(world, testsupport::AssetDir());
+        world.AddService<services::FXService>();
     }
-    ~FXPoolTest() override { FXMaster::instance = nullptr; }
 
     FXMaster& Master(std::vector<services::FXPool> pools) {
         auto& go = world.CreateGameObject("FXMaster");
@@ -58,7 +59,7 @@ protected:
 
 TEST_F(FXPoolTest, HandsOutCopiesRoundRobinAndNothingForTypesWithoutAPool) {
     Master({Pool(FXTypes::SmokePuff, "FX/SmokePuff", 3)});
-    ASSERT_EQ(FXMaster::instance.Get(), master);
+    ASSERT_EQ(world.GetService<services::FXService>()->master.Get(), master);
     const auto& copies = master->pools[0].objects;
     ASSERT_EQ(copies.size(), 3u);
     for (const auto& c : copies) {
@@ -68,17 +69,17 @@ TEST_F(FXPoolTest, HandsOutCopiesRoundRobinAndNothingForTypesWithoutAPool) {
     }
     const int expected[] = {1, 2, 0, 1};
     for (int want : expected) {
-        engine::GameObject* got = FXMaster::EmitFX(FXTypes::SmokePuff, engine::Vec2{4, 2});
+        engine::GameObject* got = FXMaster::EmitFX(world, FXTypes::SmokePuff, engine::Vec2{4, 2});
         EXPECT_EQ(got, copies[static_cast<size_t>(want)].gameObj);
     }
-    EXPECT_EQ(FXMaster::EmitFX(FXTypes::EnemyDeath, engine::Vec2{0, 0}), nullptr);
-    EXPECT_EQ(FXMaster::EmitFX(FXTypes::None, engine::Vec2{0, 0}), nullptr);
+    EXPECT_EQ(FXMaster::EmitFX(world, FXTypes::EnemyDeath, engine::Vec2{0, 0}), nullptr);
+    EXPECT_EQ(FXMaster::EmitFX(world, FXTypes::None, engine::Vec2{0, 0}), nullptr);
 }
 
 TEST_F(FXPoolTest, EmissionPlacesRestartsAndKeepsRotationUnlessGiven) {
     Master({Pool(FXTypes::PlatformExplosion, "FX/PlatformExplosion", 1)});
     engine::GameObject* fx =
-        FXMaster::EmitFX(FXTypes::PlatformExplosion, engine::Vec3{3, 50, -1}, nullptr, 30.0f);
+        FXMaster::EmitFX(world, FXTypes::PlatformExplosion, engine::Vec3{3, 50, -1}, nullptr, 30.0f);
     ASSERT_NE(fx, nullptr);
     EXPECT_TRUE(fx->activeSelf());
     EXPECT_NEAR(fx->transform().position().x, 3, 1e-5);
@@ -89,7 +90,7 @@ TEST_F(FXPoolTest, EmissionPlacesRestartsAndKeepsRotationUnlessGiven) {
     EXPECT_FALSE(pfx->isPlaying()) << "a one-shot explosion is over after 1.5 s";
 
     // Reused without a rotation: the same copy restarts where asked, still turned 30 degrees.
-    EXPECT_EQ(FXMaster::EmitFX(FXTypes::PlatformExplosion, engine::Vec2{7, 51}), fx);
+    EXPECT_EQ(FXMaster::EmitFX(world, FXTypes::PlatformExplosion, engine::Vec2{7, 51}), fx);
     EXPECT_TRUE(pfx->isEmitting());
     EXPECT_NEAR(fx->transform().position().x, 7, 1e-5);
     EXPECT_NEAR(fx->transform().rotation(), 30, 1e-4);
@@ -101,9 +102,9 @@ TEST_F(FXPoolTest, FollowingCopiesTrackTheirTargetUntilItIsGone) {
     auto& target = world.CreateGameObject("Character");
     target.transform().SetPosition({1, 51, 0});
     engine::GameObject* follower =
-        FXMaster::EmitFX(FXTypes::ShieldImpact, engine::Vec2{1, 51}, &target.transform());
+        FXMaster::EmitFX(world, FXTypes::ShieldImpact, engine::Vec2{1, 51}, &target.transform());
     engine::GameObject* still =
-        FXMaster::EmitFX(FXTypes::PieImpact, engine::Vec2{1, 51}, &target.transform());
+        FXMaster::EmitFX(world, FXTypes::PieImpact, engine::Vec2{1, 51}, &target.transform());
     ASSERT_NE(follower, nullptr);
     ASSERT_NE(still, nullptr);
 
@@ -123,20 +124,20 @@ TEST_F(FXPoolTest, FollowingCopiesTrackTheirTargetUntilItIsGone) {
 TEST_F(FXPoolTest, PlayCreatesAndDestroysNoEffectObjects) {
     Master({Pool(FXTypes::CoinPickup, "FX/CoinPickup", 4), Pool(FXTypes::Coin, "FX/Coin", 4)});
     const size_t objects = world.objectCount();
-    const long copies = FXMaster::copiesCreated();
+    const long copies = master->copiesCreated();
     for (int i = 0; i < 200; ++i) {
-        FXMaster::EmitFX(i % 2 ? FXTypes::Coin : FXTypes::CoinPickup, engine::Vec2{float(i) * 0.1f, 51});
+        FXMaster::EmitFX(world, i % 2 ? FXTypes::Coin : FXTypes::CoinPickup, engine::Vec2{float(i) * 0.1f, 51});
         world.Tick(kFrame);
     }
     EXPECT_EQ(world.objectCount(), objects);
-    EXPECT_EQ(FXMaster::copiesCreated(), copies);
+    EXPECT_EQ(master->copiesCreated(), copies);
 }
 
 TEST_F(FXPoolTest, BrokenPoolDataLeavesThoseTypesWithoutAPool) {
     Master({Pool(FXTypes::SmokePuff, "FX/NoSuchEffect", 3), Pool(FXTypes::EnemyDeath, "FX/EnemyDeath", 2),
             Pool(FXTypes::EnemyDeath, "FX/SmokePuff", 5)});
-    EXPECT_EQ(FXMaster::EmitFX(FXTypes::SmokePuff, engine::Vec2{0, 0}), nullptr);
-    engine::GameObject* death = FXMaster::EmitFX(FXTypes::EnemyDeath, engine::Vec2{0, 0});
+    EXPECT_EQ(FXMaster::EmitFX(world, FXTypes::SmokePuff, engine::Vec2{0, 0}), nullptr);
+    engine::GameObject* death = FXMaster::EmitFX(world, FXTypes::EnemyDeath, engine::Vec2{0, 0});
     ASSERT_NE(death, nullptr);
     EXPECT_EQ(death->name(), "EnemyDeath") << "a type listed twice keeps its first pool";
     EXPECT_EQ(master->pools[2].objects.size(), 0u);
@@ -166,7 +167,7 @@ TEST_F(FXPoolTest, TheGameScenePoolsServeEveryEffectTheContentAsksFor) {
                             FXTypes::ShieldImpact,
                             FXTypes::PortalImpact};
     for (FXTypes type : used) {
-        engine::GameObject* fx = FXMaster::EmitFX(type, engine::Vec2{0, 51});
+        engine::GameObject* fx = FXMaster::EmitFX(world, type, engine::Vec2{0, 51});
         ASSERT_NE(fx, nullptr) << static_cast<int>(type);
         EXPECT_NE(fx->GetComponentInChildren<engine::ParticleEmitter>(), nullptr) << static_cast<int>(type);
     }

@@ -25,6 +25,12 @@
 // routines, then deferred destruction. Components added since the last frame
 // began join the per-frame lists at the start of the next frame.
 //
+// Run switch: a component whose FollowsRunSwitch() is true gets no
+// FixedUpdate, Update or LateUpdate while the world's run switch is off
+// (World::SetRunSwitch); everything else about it (routines, delayed calls,
+// contacts, visibility) goes on. The game turns the switch off while a
+// full-screen advertisement covers the round.
+//
 // What a callback may do: create, activate, deactivate, reparent and Destroy
 // objects (destruction is deferred; new components join the per-frame lists
 // when the next frame starts). What it may not do: free objects itself, or keep
@@ -111,6 +117,10 @@ public:
     // it does not have, and the caller reports that as an asset error.
     virtual bool SetAnimatedFloat(std::string_view /*property*/, float /*value*/) { return false; }
     virtual bool SetAnimatedColor(std::string_view /*property*/, const Color& /*value*/) { return false; }
+
+    // True for components whose per-frame and per-step work pauses while the
+    // world's run switch is off (see the contract above). Declared per type.
+    virtual bool FollowsRunSwitch() const { return false; }
 
     // Lifecycle callbacks, see the contract above.
     virtual void Awake() {}

@@ -370,7 +370,7 @@ namespace {
 // override the call (its skip flag is set) leaves the list for good, so
 // components without per-frame work cost nothing after their first frame.
 template <typename Call, typename Skips>
-void RunPhase(std::vector<Component*>& list, Call call, Skips skips) {
+void RunPhase(std::vector<Component*>& list, bool runSwitch, Call call, Skips skips) {
     bool dropped = false;
     const size_t n = list.size();  // components merged later wait for the next frame
     for (size_t i = 0; i < n; ++i) {
@@ -382,6 +382,7 @@ void RunPhase(std::vector<Component*>& list, Call call, Skips skips) {
             continue;
         }
         if (c->IsDestroyPending() || !World::RunsPerFrame(*c)) continue;
+        if (!runSwitch && c->FollowsRunSwitch()) continue;
         call(*c);
         if (skips(*c)) {
             list[i] = nullptr;
@@ -395,19 +396,19 @@ void RunPhase(std::vector<Component*>& list, Call call, Skips skips) {
 
 void World::RunFixedUpdates() {
     RunPhase(
-        m_phaseLists[kFixedPhase], [](Component& c) { c.FixedUpdate(); },
+        m_phaseLists[kFixedPhase], m_runSwitch, [](Component& c) { c.FixedUpdate(); },
         [](const Component& c) { return c.m_skipFixedUpdate; });
 }
 
 void World::RunUpdates() {
     RunPhase(
-        m_phaseLists[kUpdatePhase], [](Component& c) { c.Update(); },
+        m_phaseLists[kUpdatePhase], m_runSwitch, [](Component& c) { c.Update(); },
         [](const Component& c) { return c.m_skipUpdate; });
 }
 
 void World::RunLateUpdates() {
     RunPhase(
-        m_phaseLists[kLatePhase], [](Component& c) { c.LateUpdate(); },
+        m_phaseLists[kLatePhase], m_runSwitch, [](Component& c) { c.LateUpdate(); },
         [](const Component& c) { return c.m_skipLateUpdate; });
 }
 

@@ -87,6 +87,10 @@ public:
     void SetClock(std::shared_ptr<Clock> clock);
 
     // --- frame loop --------------------------------------------------------
+    // While off, components that follow the run switch get no per-frame or
+    // per-step calls (see Component.h). On at creation.
+    void SetRunSwitch(bool on) { m_runSwitch = on; }
+    bool runSwitch() const { return m_runSwitch; }
     // Runs one whole frame of the given real duration.
     void Tick(float unscaledSeconds);
     // Advances the physics (and its contacts) by one step at once, outside
@@ -128,6 +132,7 @@ private:
     void FreeTree(GameObject& object);
 
     std::uint64_t m_hierarchyStamp = 1;
+    bool m_runSwitch = true;
     Time m_time;
     Random m_random;
     std::shared_ptr<Clock> m_clock;

@@ -31,7 +31,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/LayerMask.h"
-#include "game/character/DamageCause.h"
+#include "game/level/DamageCause.h"
 #include "game/progression/PowerupType.h"
 
 namespace engine {

@@ -247,7 +247,7 @@ void Character::ObstacleContact(Obstacle& obstacle, engine::Collider2D& other) {
         TakeDamage(obstacle.damage, false);
     }
     obstacle.TouchedFromPlayer();
-    if (blocked) services::FXMaster::EmitFX(services::FXTypes::ShieldImpact, impactPoint);
+    if (blocked) services::FXMaster::EmitFX(world(), services::FXTypes::ShieldImpact, impactPoint);
 }
 
 void Character::EnemyContact(Enemy& enemy) {

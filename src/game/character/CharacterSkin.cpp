@@ -13,9 +13,9 @@
 #include "engine/core/World.h"
 #include "engine/render/MaterialProperty.h"
 #include "engine/storage/StorageService.h"
-#include "game/character/CostumeDataStats.h"
+#include "game/progression/GameTables.h"
 #include "game/character/Weapon.h"
-#include "game/character/WeaponDataStats.h"
+#include "game/progression/WeaponDataStats.h"
 #include "game/progression/CharacterSave.h"
 #include "game/session/GameLogic.h"
 #include "game/session/Global.h"
@@ -68,11 +68,13 @@ void CharacterSkin::UnlockAllForDevelopment() {
     if (!logic || (!logic->unlockAllCostumes && !logic->unlockAllWeapons)) return;
     CharacterSave* save = Global::characterSave(world());
     if (!save) return;
+    const GameTables* tables = world().GetService<GameTables>();
+    if (!tables) return;
     if (logic->unlockAllCostumes) {
-        for (const CostumeDataStat& costume : CostumeDataStats::stats) save->UnlockCostume(costume.name);
+        for (const CostumeDataStat& costume : tables->costumes.stats) save->UnlockCostume(costume.name);
     }
     if (logic->unlockAllWeapons) {
-        for (const WeaponDataStat& weapon : WeaponDataStats::stats) save->UnlockWeapon(weapon.templateName);
+        for (const WeaponDataStat& weapon : tables->weapons.stats) save->UnlockWeapon(weapon.templateName);
     }
 }
 

@@ -47,7 +47,7 @@ void PlayerProjectile::Update() {
 
 void PlayerProjectile::EndProjectile(bool impact) {
     const services::FXTypes fx = impact ? impactFX : vanishFX;
-    if (fx != services::FXTypes::None) services::FXMaster::EmitFX(fx, transform().position());
+    if (fx != services::FXTypes::None) services::FXMaster::EmitFX(world(), fx, transform().position());
     gameObject().SetActive(false);
 }
 

@@ -17,7 +17,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/character/WeaponPerk.h"
+#include "game/progression/WeaponPerk.h"
 #include "services/FXTypes.h"
 
 namespace engine {

@@ -90,7 +90,7 @@ void Weapon::Attack() {
             if (Obstacle* obstacle = other.GetComponentInParent<Obstacle>(true);
                 obstacle != nullptr && obstacle->isGroundSpike)
                 obstacle->gameObject().SetActive(false);
-            services::FXMaster::EmitFX(impactFX, at);
+            services::FXMaster::EmitFX(world(), impactFX, at);
         }
     }
 

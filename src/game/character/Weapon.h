@@ -22,8 +22,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/physics/LayerMask.h"
-#include "game/character/WeaponMods.h"
-#include "game/character/WeaponPerk.h"
+#include "game/progression/WeaponMods.h"
+#include "game/progression/WeaponPerk.h"
 #include "services/FXTypes.h"
 
 namespace game {

@@ -70,7 +70,7 @@ engine::Routine BasicEnemy::VolleyRoutine() {
     while (currentProjectiles < maxProjectiles && isShooting && !isDead) {
         currentProjectiles += 1;
         PlayAttack();
-        services::FXMaster::EmitFX(projectileFX, transform().position() + pfxOffset);
+        services::FXMaster::EmitFX(world(), projectileFX, transform().position() + pfxOffset);
         co_await engine::WaitForSeconds{timeBetweenProjectiles};
     }
 }
@@ -82,7 +82,7 @@ void BasicEnemy::Explode() {
         engine::Vec2::Distance(character->transform().position().xy(), centre) < explodeRadius)
         HurtCharacter(*character, 1, false);  // a shield cannot block a blast
     if (explosionFX != services::FXTypes::None)
-        services::FXMaster::EmitFX(explosionFX, transform().position());
+        services::FXMaster::EmitFX(world(), explosionFX, transform().position());
 
     int found = 0;
     if (auto* physics = world().GetService<engine::PhysicsWorld>()) {

@@ -218,7 +218,7 @@ void Enemy::Die() {
     else
         PlayDeath();
     const engine::Vec3 fxAt = transform().position() + pfxOffset;
-    if (vanishFX != services::FXTypes::None) services::FXMaster::EmitFX(vanishFX, fxAt);
+    if (vanishFX != services::FXTypes::None) services::FXMaster::EmitFX(world(), vanishFX, fxAt);
     isDead = true;
     switch (enemyType) {
         case EnemyType::Flying:
@@ -236,7 +236,7 @@ void Enemy::Die() {
             break;
     }
     if (Global::HasPowerup(PowerupType::EnemyDropsCoins)) {
-        services::FXMaster::EmitFX(services::FXTypes::Coin, fxAt);
+        services::FXMaster::EmitFX(world(), services::FXTypes::Coin, fxAt);
         ShowSuperPower(PowerupType::EnemyDropsCoins);
     }
     ShowHearts(false);

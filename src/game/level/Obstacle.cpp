@@ -63,7 +63,7 @@ void Obstacle::TouchedFromPlayer() {
         return;
     }
     if (destroyOnTouch) {
-        if (vanishFX != services::FXTypes::None) services::FXMaster::EmitFX(vanishFX, transform().position());
+        if (vanishFX != services::FXTypes::None) services::FXMaster::EmitFX(world(), vanishFX, transform().position());
         engine::audio::Audio::Play("SFX_Block_Crumble_Fall");
         SetObstacleActive(false, false);
     } else if (continuesToDamageAfterFirstTouch) {

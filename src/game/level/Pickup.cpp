@@ -206,7 +206,7 @@ void Pickup::Collect() {
         case PickupType::Heart:
             break;
     }
-    if (pickupFX != services::FXTypes::None) services::FXMaster::EmitFX(pickupFX, at);
+    if (pickupFX != services::FXTypes::None) services::FXMaster::EmitFX(world(), pickupFX, at);
 }
 
 void Pickup::LerpToPlayer(float speed) {

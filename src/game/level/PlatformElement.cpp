@@ -50,7 +50,7 @@ void PlatformElement::BlowAway(std::span<engine::Collider2D*> hits, const engine
         if (element == nullptr || &element->gameObject() == &source) continue;
         if (character != nullptr && character->currentPlatform == element) character->SetFalling(0);
         element->Hide();
-        if (fx != services::FXTypes::None) services::FXMaster::EmitFX(fx, element->transform().position());
+        if (fx != services::FXTypes::None) services::FXMaster::EmitFX(source.world(), fx, element->transform().position());
     }
 }
 

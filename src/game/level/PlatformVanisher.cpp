@@ -149,7 +149,7 @@ void PlatformVanisher::UpdateCountdown(double clock) {
         character->SetFalling(0);
     if (vanishType == VanishType::Exploding) Explode();
     if (vanishingFX != services::FXTypes::None)
-        services::FXMaster::EmitFX(vanishingFX, transform().position());
+        services::FXMaster::EmitFX(world(), vanishingFX, transform().position());
 }
 
 void PlatformVanisher::CharacterHasLanded() {

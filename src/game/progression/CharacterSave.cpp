@@ -5,7 +5,6 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
-#include "ui/screens/MenuNotifier.h"
 
 namespace game {
 namespace {
@@ -271,13 +270,11 @@ bool CharacterSave::CanAfford(MilestoneReward currency, int value) const {
 void CharacterSave::UnlockWeapon(const std::string& weaponID) {
     weaponNotifications.push_back(weaponID);
     unlockedWeapons.push_back(weaponID);
-    MenuNotifier::ForceUpdate();
 }
 
 void CharacterSave::UnlockCostume(const std::string& costumeID) {
     costumeNotifications.push_back(costumeID);
     unlockedCostumes.push_back(costumeID);
-    MenuNotifier::ForceUpdate();
 }
 
 namespace {

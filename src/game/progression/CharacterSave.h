@@ -85,6 +85,8 @@ public:
     bool CanAfford(MilestoneReward currency, int value) const;
 
     // --- unlocks -----------------------------------------------------------
+    // The record only: go through SaveGame::UnlockWeapon / UnlockCostume so
+    // the menu's "new" badges refresh.
     void UnlockWeapon(const std::string& weaponID);
     void UnlockCostume(const std::string& costumeID);
     // Substring tests, as stored ids may carry suffixes.

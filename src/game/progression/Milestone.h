@@ -1,11 +1,11 @@
 #pragma once
 // One distance milestone of a level: the prize a round earns when the
 // character's distance reaches `stepCount`. The level's milestones are
-// Global::milestones, in table order; the array index is the milestone's
+// GameTables::milestones, in table order; the array index is the milestone's
 // index everywhere (HUD markers, save counters).
 //
 // The table reader and the prize rules land with the milestones issue; until
-// then ReadFromString leaves the milestones as they are (none in a fresh game).
+// then ReadFromString reads no rows (a level has no milestones).
 #include <array>
 #include <string>
 #include <string_view>
@@ -44,8 +44,8 @@ struct Milestone {
     // Builds one record from the split fields of a table row.
     explicit Milestone(const std::vector<std::string>& a_data);
 
-    // Parses a level's table and replaces Global::milestones.
-    static void ReadFromString(std::string_view a_string);
+    // Parses a level's table into its milestones, in table order.
+    static std::vector<Milestone> ReadFromString(std::string_view a_string);
 };
 
 }  // namespace game

@@ -9,8 +9,7 @@
 #include "engine/storage/StorageService.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterArea.h"
-#include "game/character/CostumeDataStats.h"
-#include "game/character/WeaponDataStats.h"
+#include "game/progression/GameTables.h"
 #include "game/level/Enemy.h"
 #include "game/level/Slime.h"
 #include "game/session/Global.h"
@@ -54,9 +53,11 @@ void GameLogic::Awake() {
         engine::Log::Warning("A second GameLogic was created; it replaces the first");
     }
     instance = this;
-    ReadTable(assets(), "CSVs/WeaponData", [](const std::string& t) { WeaponDataStats::ReadFromString(t); });
-    ReadTable(assets(), "CSVs/CostumeData",
-              [](const std::string& t) { CostumeDataStats::ReadFromString(t); });
+    if (auto* tables = world().GetService<GameTables>()) {
+        ReadTable(assets(), "CSVs/WeaponData", [tables](const std::string& t) { tables->weapons.ReadFromString(t); });
+        ReadTable(assets(), "CSVs/CostumeData",
+                  [tables](const std::string& t) { tables->costumes.ReadFromString(t); });
+    }
     world().time().SetTargetFrameRate(kMenuFrameRate);
     world().time().SetMultiTouchEnabled(false);
     services::AdManager::Init();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
-#include "game/character/WeaponMods.h"
+#include "game/progression/WeaponMods.h"
 #include "game/progression/CharacterSave.h"
 #include "game/progression/Milestone.h"
 #include "game/progression/PowerupType.h"

@@ -353,7 +353,7 @@ TEST(EnemyProjectile, FliesNineUnitsLeftInThreeSecondsAndFliesAgainWhenReused) {
     for (int flight = 0; flight < 2; ++flight) {
         SCOPED_TRACE(flight);
         engine::GameObject* axe =
-            services::FXMaster::EmitFX(services::FXTypes::DefaultProjectile, engine::Vec3(5, kPlayHeight, 0));
+            services::FXMaster::EmitFX(level.world, services::FXTypes::DefaultProjectile, engine::Vec3(5, kPlayHeight, 0));
         ASSERT_NE(axe, nullptr);
         level.Seconds(1.5f);
         EXPECT_NEAR(axe->transform().position().x, 5 - 4.5f, 0.1f);
@@ -364,7 +364,7 @@ TEST(EnemyProjectile, FliesNineUnitsLeftInThreeSecondsAndFliesAgainWhenReused) {
         EXPECT_NEAR(axe->transform().position().x, 5 - 9.0f, 0.1f);
         // The next emissions take the other copies; come back round to this one.
         for (int i = 0; i < 9; ++i)
-            services::FXMaster::EmitFX(services::FXTypes::DefaultProjectile, engine::Vec3());
+            services::FXMaster::EmitFX(level.world, services::FXTypes::DefaultProjectile, engine::Vec3());
     }
 }
 

@@ -40,6 +40,7 @@
 #include "game/level/PlatformElement.h"
 #include "game/session/GameLogic.h"
 #include "game/session/Global.h"
+#include "game/session/GameServices.h"
 #include "services/FXMaster.h"
 #include "support/TestSupport.h"
 
@@ -122,6 +123,7 @@ public:
           audio(world.AddService<engine::audio::AudioSystem>(world.random())),
           backend(static_cast<engine::audio::NullAudioBackend&>(audio.Backend())) {
         app::RegisterAllComponents();
+        game::AddGameServices(world, nullptr);
         static int serial = 0;
         assetRoot = std::filesystem::temp_directory_path() /
                     ("hoprun_enemy_test_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
@@ -156,7 +158,6 @@ public:
         fx->pools.push_back(Pool(services::FXTypes::DefaultProjectile, "Test/Axe"));
         fx->pools.push_back(Pool(services::FXTypes::Coin, "Test/Coin"));
         fxHolder.SetActive(true);
-        services::FXMaster::instance = fx;
         fx->BuildPools();
     }
     ~EnemyWorld() {
@@ -164,7 +165,6 @@ public:
         game::GameLogic::instance = nullptr;
         game::GameLogic::shouldUpdate = true;
         game::Character::instance = nullptr;
-        services::FXMaster::instance = nullptr;
         game::Global::ResetAll();
         std::error_code ignored;
         std::filesystem::remove_all(assetRoot, ignored);

@@ -8,7 +8,7 @@
 
 #include "engine/anim/skeleton/SkeletonJson.h"
 #include "engine/core/Log.h"
-#include "game/character/CostumeDataStats.h"
+#include "game/progression/CostumeDataStats.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -18,9 +18,10 @@ using game::CostumeDataStats;
 using game::Rarity;
 
 TEST(CostumeTable, ReadsRowsInOrderSkippingHeaderBlankLinesAndBadRows) {
-    CostumeDataStats::stats = {{"Old/Row", Rarity::Rare, "Item_Old"}};
+    CostumeDataStats table;
+    table.stats = {{"Old/Row", Rarity::Rare, "Item_Old"}};
     engine::LogCapture log;
-    CostumeDataStats::ReadFromString(
+    table.ReadFromString(
         "Name,Rarity,DisplayName\r\n"                 // 0: header
         "Eyes/Round,Common,Item_Round\r\n"            // 1
         "\r\n"                                        // 2: blank
@@ -41,40 +42,41 @@ TEST(CostumeTable, ReadsRowsInOrderSkippingHeaderBlankLinesAndBadRows) {
         {"Hair/Afro", Rarity::Rare, "Item_Afro"},
         {"Accessories/TopHat", Rarity::Legendary, "Item_TopHat"},
     };
-    ASSERT_EQ(CostumeDataStats::stats.size(), std::size(expected));
+    ASSERT_EQ(table.stats.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].name);
-        EXPECT_EQ(CostumeDataStats::stats[i].name, expected[i].name);
-        EXPECT_EQ(CostumeDataStats::stats[i].rarity, expected[i].rarity);
-        EXPECT_EQ(CostumeDataStats::stats[i].displayName, expected[i].displayName);
+        EXPECT_EQ(table.stats[i].name, expected[i].name);
+        EXPECT_EQ(table.stats[i].rarity, expected[i].rarity);
+        EXPECT_EQ(table.stats[i].displayName, expected[i].displayName);
     }
     for (const char* line : {"line 5:", "line 6:", "line 7:", "line 8:"})
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, line)) << line;
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 4);
-    ASSERT_NE(CostumeDataStats::Find("Hair/Afro"), nullptr);
-    EXPECT_EQ(CostumeDataStats::Find("Old/Row"), nullptr);  // replaced, not appended
+    ASSERT_NE(table.Find("Hair/Afro"), nullptr);
+    EXPECT_EQ(table.Find("Old/Row"), nullptr);  // replaced, not appended
 
     for (const char* nothing : {"", "Name,Rarity,DisplayName", "Name,Rarity,DisplayName\n\n\n"}) {
-        CostumeDataStats::ReadFromString(nothing);
-        EXPECT_TRUE(CostumeDataStats::stats.empty()) << nothing;
+        table.ReadFromString(nothing);
+        EXPECT_TRUE(table.stats.empty()) << nothing;
     }
 }
 
 TEST(CostumeTable, TheShippedTableNamesOnlyPlayerSkinsWithTheStarterCostumeAmongThem) {
+    CostumeDataStats table;
     const auto csv = testsupport::AssetDir() / "CSVs/CostumeData.csv";
     std::ifstream in(csv, std::ios::binary);
     ASSERT_TRUE(in) << csv;
     std::stringstream text;
     text << in.rdbuf();
     engine::LogCapture log;
-    CostumeDataStats::ReadFromString(text.str());
+    table.ReadFromString(text.str());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 
     auto skeleton =
         engine::SkeletonJson::ReadFile(testsupport::AssetDir() / "Skeletons/player.json", "player");
     ASSERT_TRUE(skeleton.data) << skeleton.error;
     std::set<std::string> names;
-    for (const CostumeDataStat& row : CostumeDataStats::stats) {
+    for (const CostumeDataStat& row : table.stats) {
         EXPECT_TRUE(names.insert(row.name).second) << "listed twice: " << row.name;
         EXPECT_NE(skeleton.data->FindSkin(row.name), nullptr) << "no skin for " << row.name;
         EXPECT_EQ(row.displayName.rfind("Item_", 0), 0u) << row.name << ": " << row.displayName;

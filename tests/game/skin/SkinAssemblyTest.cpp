@@ -9,9 +9,10 @@
 #include "SkinFixture.h"
 #include "engine/anim/skeleton/Skin.h"
 #include "engine/core/Log.h"
+#include "game/progression/GameTables.h"
 #include "game/character/CharacterSkin.h"
-#include "game/character/CostumeDataStats.h"
-#include "game/character/WeaponDataStats.h"
+#include "game/progression/CostumeDataStats.h"
+#include "game/progression/WeaponDataStats.h"
 #include "game/progression/CharacterSave.h"
 #include "game/session/GameLogic.h"
 #include "game/session/Global.h"
@@ -137,18 +138,18 @@ TEST_F(SkinFixture, TheUnlockAllSwitchesUnlockEveryCostumeAndWeaponWhenAFigureSt
     logic.unlockAllCostumes = true;
     logic.unlockAllWeapons = true;
     session.SetActive(true);  // reads the costume and weapon tables
-    ASSERT_FALSE(game::CostumeDataStats::stats.empty());
-    ASSERT_FALSE(game::WeaponDataStats::stats.empty());
+    ASSERT_FALSE(world().GetService<game::GameTables>()->costumes.stats.empty());
+    ASSERT_FALSE(world().GetService<game::GameTables>()->weapons.stats.empty());
 
     MakeFigure({.isPlayer = true});
     Frames(1);
     const game::CharacterSave* save = game::Global::heldCharacterSave();
     ASSERT_NE(save, nullptr);
-    for (const auto& costume : game::CostumeDataStats::stats)
+    for (const auto& costume : world().GetService<game::GameTables>()->costumes.stats)
         EXPECT_TRUE(save->HasCostume(costume.name)) << costume.name;
-    for (const auto& weapon : game::WeaponDataStats::stats)
+    for (const auto& weapon : world().GetService<game::GameTables>()->weapons.stats)
         EXPECT_TRUE(save->HasWeapon(weapon.templateName)) << weapon.templateName;
-    EXPECT_EQ(save->costumeNotifications.size(), game::CostumeDataStats::stats.size());
+    EXPECT_EQ(save->costumeNotifications.size(), world().GetService<game::GameTables>()->costumes.stats.size());
 }
 
 }  // namespace

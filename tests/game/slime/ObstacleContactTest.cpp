@@ -12,11 +12,12 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "game/character/Character.h"
-#include "game/character/DamageCause.h"
+#include "game/level/DamageCause.h"
 #include "game/character/Shield.h"
 #include "game/level/Obstacle.h"
 #include "game/level/Slime.h"
 #include "services/FXMaster.h"
+#include "services/FXService.h"
 
 namespace slimetest {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(ObstacleContactTest, AThrownAxeIsReportedAsTheEnemys) {
     ASSERT_NE(c, nullptr);
     const int before = c->currentHealth;
     const engine::Vec3 at = c->transform().position() + engine::Vec3{1.5f, 0.5f, 0};
-    ASSERT_NE(services::FXMaster::EmitFX(services::FXTypes::DefaultProjectile, at), nullptr);
+    ASSERT_NE(services::FXMaster::EmitFX(world(), services::FXTypes::DefaultProjectile, at), nullptr);
     FramesUntil([&] { return c->currentHealth < before; }, 120);
     EXPECT_LT(c->currentHealth, before);
     EXPECT_EQ(c->lastDamageCause, DamageCause::Enemy);
@@ -113,7 +114,7 @@ TEST_F(ObstacleContactTest, AShieldKnockingAnObstacleAwayShowsItsImpactOnTheObst
 
     EXPECT_FALSE(go.activeSelf()) << "knocked away";
     EXPECT_EQ(c->currentHealth, health);
-    services::FXMaster* fx = services::FXMaster::instance.Get();
+    services::FXMaster* fx = world().GetService<services::FXService>()->master.Get();
     ASSERT_NE(fx, nullptr);
     auto pool = std::find_if(fx->pools.begin(), fx->pools.end(), [](const services::FXPool& p) {
         return p.fXType == services::FXTypes::ShieldImpact;

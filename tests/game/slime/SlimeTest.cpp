@@ -13,7 +13,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/storage/StorageService.h"
 #include "game/character/Character.h"
-#include "game/character/DamageCause.h"
+#include "game/level/DamageCause.h"
 #include "game/level/Slime.h"
 #include "game/progression/PowerupType.h"
 #include "game/session/GameLogic.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/character/WeaponDataStats.h"
+#include "game/progression/WeaponDataStats.h"
 #include "support/TestSupport.h"
 
 namespace weapontest {
@@ -26,7 +26,7 @@ constexpr const char* kHeader =
 
 class WeaponDataTest : public ::testing::Test {
 protected:
-    void TearDown() override { WeaponDataStats::ReadFromString(""); }
+    WeaponDataStats table;
     static int Warnings(const engine::LogCapture& log) { return log.Count(engine::LogLevel::Warning); }
 };
 
@@ -38,16 +38,16 @@ TEST_F(WeaponDataTest, RowsReadInOrderAndABlankLineShiftsTheIndexOfTheRowsAfterI
         "\n"
         "   \t\n"
         "Melee_Axe,Item_Melee_Axe,Melee,Rare,Chops spikes,3000,Damage2,450,KeySpawn5,200,Gems,42,43\n";
-    WeaponDataStats::ReadFromString(text);
-    ASSERT_EQ(WeaponDataStats::stats.size(), 2u);
-    const auto& stick = WeaponDataStats::stats[0];
+    table.ReadFromString(text);
+    ASSERT_EQ(table.stats.size(), 2u);
+    const auto& stick = table.stats[0];
     EXPECT_EQ(stick.templateName, "Melee_Stick");
     EXPECT_EQ(stick.name, "Item_Melee_Stick");
     EXPECT_EQ(stick.index, 0);
     EXPECT_EQ(stick.mod1, WeaponMods::Damage1);
     EXPECT_EQ(stick.mod2, WeaponMods::None);
     EXPECT_EQ(stick.currency, MilestoneReward::Coins);
-    const auto& axe = WeaponDataStats::stats[1];
+    const auto& axe = table.stats[1];
     EXPECT_EQ(axe.index, 3) << "two skipped lines between the rows";
     EXPECT_EQ(axe.type, WeaponType::Melee);
     EXPECT_EQ(axe.rarity, Rarity::Rare);
@@ -60,8 +60,8 @@ TEST_F(WeaponDataTest, RowsReadInOrderAndABlankLineShiftsTheIndexOfTheRowsAfterI
     EXPECT_EQ(axe.currency, MilestoneReward::Gems);
     EXPECT_EQ(axe.modLoc1, 42);
     EXPECT_EQ(axe.modLoc2, 43);
-    ASSERT_EQ(WeaponDataStats::statsById.count("Melee_Axe"), 1u);
-    EXPECT_EQ(WeaponDataStats::statsById.at("Melee_Axe").index, 3);
+    ASSERT_EQ(table.statsById.count("Melee_Axe"), 1u);
+    EXPECT_EQ(table.statsById.at("Melee_Axe").index, 3);
 }
 
 TEST_F(WeaponDataTest, CrlfLinesNumbersForMembersAndSpacesAroundEnumerationsRead) {
@@ -71,16 +71,16 @@ TEST_F(WeaponDataTest, CrlfLinesNumbersForMembersAndSpacesAroundEnumerationsRead
         "Projectile_WaterGun,Item_Projectile_WaterGun, 1 ,Legendary ,Soaks,1000, "
         "ChestSpawn15,300,7,200,2,36,41\r\n"
         "Melee_Pencil,Item_Melee_Pencil,Melee,0,,900,CritChance10, 200 ,GemChance10,150,Coins,40,41";
-    WeaponDataStats::ReadFromString(text);
-    ASSERT_EQ(WeaponDataStats::stats.size(), 2u);
-    const auto& water = WeaponDataStats::stats[0];
+    table.ReadFromString(text);
+    ASSERT_EQ(table.stats.size(), 2u);
+    const auto& water = table.stats[0];
     EXPECT_EQ(water.type, WeaponType::Ranged);
     EXPECT_EQ(water.rarity, Rarity::Legendary);
     EXPECT_EQ(water.mod1, WeaponMods::ChestSpawn15);
     EXPECT_EQ(water.mod2, WeaponMods::GemChance10);
     EXPECT_EQ(water.currency, MilestoneReward::Gems);
     EXPECT_EQ(water.modLoc2, 41) << "the carriage return is gone";
-    const auto& pencil = WeaponDataStats::stats[1];
+    const auto& pencil = table.stats[1];
     EXPECT_EQ(pencil.rarity, Rarity::Common);
     EXPECT_EQ(pencil.mod1Cost, 200);
     EXPECT_EQ(pencil.index, 1) << "a last line without a line feed is a row too";
@@ -112,13 +112,13 @@ TEST_F(WeaponDataTest, RowsThatDoNotReadAreLoggedWithTheirLineAndSkipped) {
     };
     for (const Case& k : cases) {
         engine::LogCapture log;
-        WeaponDataStats::ReadFromString(
+        table.ReadFromString(
             std::string(kHeader) + "\n" + k.row +
             "\nMelee_Stick,Item_Melee_Stick,Melee,Common,,0,Damage1,150,None,0,Coins,38,0\n");
-        ASSERT_EQ(WeaponDataStats::stats.size(), 1u) << k.what;
-        EXPECT_EQ(WeaponDataStats::stats[0].templateName, "Melee_Stick") << k.what;
-        EXPECT_EQ(WeaponDataStats::stats[0].index, 1) << k.what;
-        EXPECT_EQ(WeaponDataStats::statsById.count("Melee_Sword"), 0u) << k.what;
+        ASSERT_EQ(table.stats.size(), 1u) << k.what;
+        EXPECT_EQ(table.stats[0].templateName, "Melee_Stick") << k.what;
+        EXPECT_EQ(table.stats[0].index, 1) << k.what;
+        EXPECT_EQ(table.statsById.count("Melee_Sword"), 0u) << k.what;
         EXPECT_EQ(Warnings(log), 1) << k.what;
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "line 2")) << k.what;
     }
@@ -126,23 +126,23 @@ TEST_F(WeaponDataTest, RowsThatDoNotReadAreLoggedWithTheirLineAndSkipped) {
 
 TEST_F(WeaponDataTest, ARepeatedTemplateKeepsTheFirstRow) {
     engine::LogCapture log;
-    WeaponDataStats::ReadFromString(
+    table.ReadFromString(
         std::string(kHeader) +
         "\nMelee_Stick,Item_Melee_Stick,Melee,Common,,0,Damage1,150,None,0,Coins,38,0"
         "\nMelee_Stick,Item_Melee_Stick,Melee,Rare,,999,Damage2,1,None,0,Gems,42,0\n");
-    ASSERT_EQ(WeaponDataStats::stats.size(), 1u);
-    EXPECT_EQ(WeaponDataStats::statsById.at("Melee_Stick").cost, 0);
+    ASSERT_EQ(table.stats.size(), 1u);
+    EXPECT_EQ(table.statsById.at("Melee_Stick").cost, 0);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "line 3"));
 }
 
 TEST_F(WeaponDataTest, ReadingAgainReplacesTheTablesAndEmptyTextLeavesThemEmpty) {
-    WeaponDataStats::ReadFromString(
+    table.ReadFromString(
         std::string(kHeader) +
         "\nMelee_Stick,Item_Melee_Stick,Melee,Common,,0,Damage1,150,None,0,Coins,38,0\n");
-    ASSERT_EQ(WeaponDataStats::stats.size(), 1u);
-    WeaponDataStats::ReadFromString(kHeader);
-    EXPECT_TRUE(WeaponDataStats::stats.empty());
-    EXPECT_TRUE(WeaponDataStats::statsById.empty());
+    ASSERT_EQ(table.stats.size(), 1u);
+    table.ReadFromString(kHeader);
+    EXPECT_TRUE(table.stats.empty());
+    EXPECT_TRUE(table.statsById.empty());
 }
 
 TEST_F(WeaponDataTest, TheShippedTableListsTheFifteenWeaponsWithTheirShopData) {
@@ -163,11 +163,11 @@ TEST_F(WeaponDataTest, TheShippedTableListsTheFifteenWeaponsWithTheirShopData) {
         while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
         std::fclose(f);
     }
-    WeaponDataStats::ReadFromString(text);
+    table.ReadFromString(text);
     EXPECT_EQ(Warnings(log), 0);
-    ASSERT_EQ(WeaponDataStats::stats.size(), std::size(templates));
+    ASSERT_EQ(table.stats.size(), std::size(templates));
     for (size_t i = 0; i < std::size(templates); ++i) {
-        const auto& row = WeaponDataStats::stats[i];
+        const auto& row = table.stats[i];
         SCOPED_TRACE(templates[i]);
         EXPECT_EQ(row.templateName, templates[i]);
         EXPECT_EQ(row.name, std::string("Item_") + templates[i]);

@@ -9,11 +9,12 @@
 #include "engine/assets/Assets.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/StorageService.h"
+#include "game/progression/GameTables.h"
 #include "game/character/Character.h"
 #include "game/character/PlayerProjectile.h"
 #include "game/character/ProjectileWeapon.h"
 #include "game/character/Weapon.h"
-#include "game/character/WeaponDataStats.h"
+#include "game/progression/WeaponDataStats.h"
 #include "game/session/GameLogic.h"
 #include "game/session/Global.h"
 #include "game/session/KitManager.h"
@@ -56,7 +57,7 @@ TEST_F(WeaponTemplatesTest, ARoundStartsWithEachShippedWeaponEquippedAndItAttack
     ASSERT_TRUE(world().GetService<engine::Assets>()->LoadScene("Game"));
     game::GameLogic* logic = game::GameLogic::instance.Get();
     ASSERT_NE(logic, nullptr);
-    ASSERT_EQ(game::WeaponDataStats::stats.size(), std::size(kWeapons)) << "the game read the shipped table";
+    ASSERT_EQ(world().GetService<game::GameTables>()->weapons.stats.size(), std::size(kWeapons)) << "the game read the shipped table";
     logic->BeginLoad();
     ASSERT_TRUE(StepUntilLoaded([&] { return !logic->isLoading(); }));
     ASSERT_TRUE(game::KitManager::instance);
@@ -77,7 +78,7 @@ TEST_F(WeaponTemplatesTest, ARoundStartsWithEachShippedWeaponEquippedAndItAttack
         EXPECT_EQ(weapon.customSkin, std::string("Weapons/") + k.name);
         EXPECT_EQ(weapon.activePerk, k.perk);
         EXPECT_FALSE(weapon.equippableMods.empty());
-        const auto& row = game::WeaponDataStats::statsById.at(k.name);
+        const auto& row = world().GetService<game::GameTables>()->weapons.statsById.at(k.name);
         EXPECT_EQ(weapon.equippableMods.front(), row.mod1) << "the shop sells the mods the weapon carries";
 
         auto* ranged = dynamic_cast<ProjectileWeapon*>(&weapon);

@@ -1,6 +1,6 @@
 #pragma once
 // Mods a weapon can carry; once the weapon is equipped its mods are in
-// Global::equippedMods and pickups and enemies read them.
+// the round's loadout (Loadout::equippedMods) and pickups and enemies read them.
 #include <cstdint>
 #include <span>
 

@@ -1,4 +1,4 @@
-#include "game/character/WeaponDataStats.h"
+#include "game/progression/WeaponDataStats.h"
 
 #include <array>
 #include <charconv>

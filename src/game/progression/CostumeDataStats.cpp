@@ -1,4 +1,4 @@
-#include "game/character/CostumeDataStats.h"
+#include "game/progression/CostumeDataStats.h"
 
 #include <algorithm>
 #include <optional>
@@ -94,7 +94,7 @@ void CostumeDataStats::ReadFromString(std::string_view text) {
     stats = std::move(rows);
 }
 
-const CostumeDataStat* CostumeDataStats::Find(std::string_view name) {
+const CostumeDataStat* CostumeDataStats::Find(std::string_view name) const {
     for (const CostumeDataStat& row : stats) {
         if (row.name == name) return &row;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The weapon table (text asset "CSVs/WeaponData"), read once at start-up:
+// The weapon table (text asset "CSVs/WeaponData"), read once per game at start-up:
 // every weapon with its shop data.
 //
 // Format: lines separated by "\n" ("\r\n" is turned into "\n" first). Line 0
@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/character/Rarity.h"
-#include "game/character/WeaponMods.h"
-#include "game/character/WeaponType.h"
+#include "game/progression/Rarity.h"
+#include "game/progression/WeaponMods.h"
+#include "game/progression/WeaponType.h"
 #include "game/progression/MilestoneReward.h"
 
 namespace game {
@@ -67,18 +67,17 @@ struct WeaponDataStat {
     int modLoc2 = 0;
 };
 
+// One per world, in GameTables.
 class WeaponDataStats {
 public:
-    WeaponDataStats() = delete;
-
     // Rows in table order.
-    static inline std::vector<WeaponDataStat> stats;
+    std::vector<WeaponDataStat> stats;
     // Rows by template name.
-    static inline std::map<std::string, WeaponDataStat> statsById;
+    std::map<std::string, WeaponDataStat> statsById;
 
     // Replaces both tables with the rows of `text` (statsById at the start,
     // stats at the end).
-    static void ReadFromString(std::string_view text);
+    void ReadFromString(std::string_view text);
 
     // String-table line of a weapon display-name ID ("Item_Melee_Stick" is
     // line 7), or 0 for a name that is no weapon's display name.

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/character/Rarity.h"
+#include "game/progression/Rarity.h"
 
 namespace game {
 
@@ -30,17 +30,16 @@ struct CostumeDataStat {
     std::string displayName;
 };
 
+// One per world, in GameTables.
 class CostumeDataStats {
 public:
-    CostumeDataStats() = delete;
-
     // Rows in table order.
-    static inline std::vector<CostumeDataStat> stats;
+    std::vector<CostumeDataStat> stats;
 
     // Replaces `stats` with the rows of `text`, in line order.
-    static void ReadFromString(std::string_view text);
+    void ReadFromString(std::string_view text);
     // The row for a skin name, or null.
-    static const CostumeDataStat* Find(std::string_view name);
+    const CostumeDataStat* Find(std::string_view name) const;
 };
 
 }  // namespace game

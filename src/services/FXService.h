@@ -1,0 +1,17 @@
+#pragma once
+// The effects pool of the game scene, owned by the World (a service): the
+// game's design reaches it as FXMaster.instance. The FXMaster puts itself
+// here when it wakes.
+#include "engine/core/Object.h"
+#include "engine/core/Service.h"
+
+namespace services {
+
+class FXMaster;
+
+class FXService final : public engine::Service {
+public:
+    engine::Handle<FXMaster> master;
+};
+
+}  // namespace services
