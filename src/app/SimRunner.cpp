@@ -68,7 +68,7 @@ SimRunner::Setup SimRunner::Prepare(std::string& message) {
     auto& bot = world.CreateGameObject("Autoplay").AddComponent<game::AutoplayBot>();
     bot.errorRate = m_options.errorRate;
 
-    logic->onRoundOverWithoutScreens = [this](ui::PanelID offered) {
+    logic->onRoundOverWithoutScreens = [this](game::PanelID offered) {
         m_roundOver = true;
         m_offered = offered;
     };
@@ -151,7 +151,7 @@ SimRoundResult SimRunner::PlayRound() {
             // continue is taken when the game offers it, or by chance as if
             // by watching an advertisement.
             if (character && !character->hasContinued &&
-                (m_offered == ui::PanelID::Continue || m_choices.Chance(m_options.continueRate))) {
+                (m_offered == game::PanelID::Continue || m_choices.Chance(m_options.continueRate))) {
                 character->hasContinued = true;
                 result.continued = true;
                 logic->ContinueGame();

@@ -18,7 +18,7 @@
 #include "app/SimCommand.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "ui/framework/PanelID.h"
+#include "game/session/PanelID.h"
 
 namespace game {
 class GameLogic;
@@ -84,7 +84,7 @@ private:
     engine::Random m_choices;  // the simulated player's continue decisions
     engine::Handle<game::GameLogic> m_logic;
     bool m_roundOver = false;
-    ui::PanelID m_offered = ui::PanelID::EOR;
+    game::PanelID m_offered = game::PanelID::EOR;
     bool m_roundRunning = false;
     int m_roundsPlayed = 0;
     long m_totalDistance = 0;

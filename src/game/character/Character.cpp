@@ -14,6 +14,7 @@
 #include "game/character/Shield.h"
 #include "game/character/Weapon.h"
 #include "game/level/PlatformElement.h"
+#include "game/level/Round.h"
 #include "game/level/PlatformMovement.h"
 #include "game/level/PlatformVanisher.h"
 #include "game/session/GameLogic.h"
@@ -53,6 +54,7 @@ void Character::Awake() {
         previous != nullptr && previous != this && !previous->IsDestroyPending())
         engine::Log::Info("A new character replaces the live one as Character.instance");
     instance = this;
+    if (Round* round = Round::Of(world())) round->player = this;
     trans = &transform();
 
     // The visual moves on its own, smoothed toward the body each frame.
@@ -100,6 +102,7 @@ void Character::OnDestroy() {
     if (engine::GameObject* art = artContainer.Get(); art != nullptr && !art->IsDestroyPending())
         world().Destroy(*art);
     if (instance == this) instance = nullptr;
+    if (Round* round = Round::Of(world()); round != nullptr && round->player == this) round->player = nullptr;
 }
 
 void Character::FixedUpdate() {

@@ -32,6 +32,7 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/LayerMask.h"
 #include "game/level/DamageCause.h"
+#include "game/level/LevelPlayer.h"
 #include "game/progression/PowerupType.h"
 
 namespace engine {
@@ -57,7 +58,7 @@ class PlatformVanisher;
 class Shield;
 class Weapon;
 
-class Character : public engine::ComponentT<Character> {
+class Character : public engine::ComponentT<Character, LevelPlayer> {
     HOPRUN_COMPONENT("Character")
 
 public:
@@ -195,18 +196,26 @@ public:
     // Replays the attack animation (a weapon's second strike or shot).
     void ForceAttackAnim();
     void TakeDamage(int damage, bool canBeBlocked);
-    void AddHealth(int newHealth);
+    void AddHealth(int newHealth) override;
     void Die();
     void UseExtraLife();
     engine::Routine DamageFlash();
     // Starts (for `hugeTime` seconds, × 1.5 with TigerTanked) or ends giant mode.
-    void SetHuge(bool newState, float hugeTime);
+    void SetHuge(bool newState, float hugeTime) override;
     void CoinSound();
     // Pays the milestones reached at distance `dist` (the milestones issue
     // fills it in).
     void CheckForMilestone(int dist);
     // The shield exists and is blocking now.
-    bool IsBlocking() const;
+    bool IsBlocking() const override;
+
+    // --- the level's view (LevelPlayer) -----------------------------------
+    void Hurt(int damage, bool canBeBlocked, DamageCause cause) override;
+    void FallFromPlatform() override { SetFalling(0); }
+    bool IsDead() const override { return isDead; }
+    bool IsHuge() const override { return isHuge; }
+    const PlatformElement* CurrentPlatform() const override { return currentPlatform.Get(); }
+    const PlatformVanisher* VanishingPlatform() const override { return vanishingPlatform.Get(); }
 
     // The giant figure's node, or none.
     engine::Transform* hugeTrans() const;

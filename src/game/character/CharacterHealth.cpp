@@ -73,6 +73,11 @@ void Character::TakeDamage(int damage, bool canBeBlocked) {
     if (currentHealth <= 0) Die();
 }
 
+void Character::Hurt(int damage, bool canBeBlocked, DamageCause cause) {
+    lastDamageCause = cause;
+    TakeDamage(damage, canBeBlocked);
+}
+
 void Character::AddHealth(int newHealth) {
     currentHealth = std::min(maxHealth, currentHealth + newHealth);
 }

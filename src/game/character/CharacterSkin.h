@@ -27,6 +27,7 @@
 #include "engine/core/Routine.h"
 #include "engine/render/MaterialProperty.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "game/level/Figure.h"
 
 namespace engine {
 class AnimationState;
@@ -41,7 +42,7 @@ namespace game {
 
 class CharacterSave;
 
-class CharacterSkin : public engine::ComponentT<CharacterSkin> {
+class CharacterSkin : public engine::ComponentT<CharacterSkin, Figure> {
     HOPRUN_COMPONENT("CharacterSkin")
 
 public:
@@ -104,26 +105,26 @@ public:
     void Tint();
 
     // --- animations (track 0; nothing without an animation component) --------
-    void PlayIdleAnim();
+    void PlayIdleAnim() override;
     // The hop animation once, then idle.
-    void PlayJumpAnim();
+    void PlayJumpAnim() override;
     void PlayRunAnim();
     // The death animation once, staying on its last frame.
-    void PlayDeathAnim();
+    void PlayDeathAnim() override;
     void PlayHitAnim();
     // The block animation once, then idle after `duration` seconds.
     void PlayBlockAnim(float duration);
     // `customAnim` (attackAnimation when empty) once, then idle after its
     // duration. With `shouldCancelPreviousAnim` the entry playing now is
     // dropped first, so the attack does not blend out of it (a block cut short).
-    void PlayAttackAnim(std::string_view customAnim = {}, bool shouldCancelPreviousAnim = false);
+    void PlayAttackAnim(std::string_view customAnim = {}, bool shouldCancelPreviousAnim = false) override;
     // The giant figure's end of giant mode: hit once, then death looping.
     void ShrinkTumoHuge();
 
     // One step of the damage flash. Player figures: the whole skeleton is
     // multiplied by `color` while `on`. Others: the body material slot is
     // filled with `color` while `on`.
-    void SetFlash(const engine::Color& color, bool on);
+    void SetFlash(const engine::Color& color, bool on) override;
 
     // Copies every attachment entry of `source` into `destination`, replacing
     // entries with the same slot and attachment name.

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider2D.h"
 #include "game/character/Character.h"
 #include "game/progression/CharacterSave.h"
+#include "game/level/Round.h"
 #include "game/session/Global.h"
 #include "game/session/LevelCam.h"
 
@@ -20,6 +21,7 @@ void Slime::Awake() {
     if (instance && instance.Get() != this)
         engine::Log::Warning("A second Slime was created; it replaces the first");
     instance = this;
+    if (Round* round = Round::Of(world())) round->slime = this;
     trans = &transform();
     if (!collider) collider = gameObject().GetComponentInChildren<engine::Collider2D>(true);
     if (!collider)

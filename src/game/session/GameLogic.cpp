@@ -13,8 +13,10 @@
 #include "game/level/Enemy.h"
 #include "game/level/Slime.h"
 #include "game/session/Global.h"
+#include "game/level/Round.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelCam.h"
+#include "game/session/Session.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "ui/framework/PanelManager.h"
@@ -53,6 +55,11 @@ void GameLogic::Awake() {
         engine::Log::Warning("A second GameLogic was created; it replaces the first");
     }
     instance = this;
+    if (Round* round = Round::Of(world())) {
+        round->host = this;
+        round->groundLayer = groundLayer;
+    }
+    if (Session* session = Session::Of(world())) session->gameLogic = this;
     if (auto* tables = world().GetService<GameTables>()) {
         ReadTable(assets(), "CSVs/WeaponData", [tables](const std::string& t) { tables->weapons.ReadFromString(t); });
         ReadTable(assets(), "CSVs/CostumeData",
@@ -83,6 +90,26 @@ void GameLogic::Update() {
 
 void GameLogic::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
+    if (Round* round = Round::Of(world()); round != nullptr && round->host == this) round->host = nullptr;
+}
+
+void GameLogic::ResetAllKits() {
+    if (KitManager* kits = KitManager::instance.Get())
+        kits->ResetAllKits();
+    else
+        engine::Log::Warning("Extra life without a kit manager: the level's kits are not restored");
+}
+
+void GameLogic::BeginSpawningPortalWorld() {
+    if (KitManager* kits = KitManager::instance.Get()) kits->BeginSpawningPortalWorld();
+}
+
+void GameLogic::ForceCameraOffset() {
+    if (LevelCam* cam = LevelCam::instance.Get()) cam->ForceOffset();
+}
+
+void GameLogic::ShowTumoHugeBackground(bool shown) {
+    if (LevelCam* cam = LevelCam::instance.Get()) cam->ShowTumoHugeBackground(shown);
 }
 
 void GameLogic::OnApplicationQuit() {
@@ -139,7 +166,7 @@ engine::Routine GameLogic::LoadRoutine() {
     // level background).
     co_await engine::NextFrame{};
     if (ui::PanelManager* panels = ui::PanelManager::Instance.Get())
-        panels->EnableOnlyScreen(ui::PanelID::HUD);
+        panels->EnableOnlyScreen(PanelID::HUD);
     StartGame();
 }
 
@@ -188,19 +215,19 @@ void GameLogic::StartGame() {
     if (!services::AdManager::RewardedAdAvailable()) services::AdManager::FetchRewardedAd();
 }
 
-ui::PanelID GameLogic::ChooseEORScreen() const {
+PanelID GameLogic::ChooseEORScreen() const {
     const Character* character = Character::instance.Get();
-    if (!character || character->hasContinued) return ui::PanelID::EOR;
-    if (services::AdManager::RewardedAdAvailable()) return ui::PanelID::Continue;
+    if (!character || character->hasContinued) return PanelID::EOR;
+    if (services::AdManager::RewardedAdAvailable()) return PanelID::Continue;
     const CharacterSave* save = Global::characterSave(world());
     const int savedCoins = save ? save->coins : 0;
-    if (savedCoins + character->coinsCollected < kContinueCoinThreshold) return ui::PanelID::EOR;
-    return ui::PanelID::Continue;
+    if (savedCoins + character->coinsCollected < kContinueCoinThreshold) return PanelID::EOR;
+    return PanelID::Continue;
 }
 
 void GameLogic::ShowEOR() {
     world().time().SetMultiTouchEnabled(false);
-    const ui::PanelID screen = ChooseEORScreen();
+    const PanelID screen = ChooseEORScreen();
     if (ui::PanelManager* panels = ui::PanelManager::Instance.Get()) {
         panels->Transition(screen);
         return;
@@ -221,7 +248,7 @@ void GameLogic::ContinueGame() {
     if (Slime* slime = Slime::instance.Get()) slime->Reset();
     if (Character* character = Character::instance.Get()) character->Respawn();
     if (ui::PanelManager* panels = ui::PanelManager::Instance.Get())
-        panels->SwitchToScreen(ui::PanelID::Continue, ui::PanelID::HUD);
+        panels->SwitchToScreen(PanelID::Continue, PanelID::HUD);
 }
 
 void GameLogic::EndGame() {

@@ -20,7 +20,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/LayerMask.h"
-#include "ui/framework/PanelID.h"
+#include "game/level/RoundHost.h"
+#include "game/session/PanelID.h"
 
 namespace engine {
 class Assets;
@@ -30,7 +31,7 @@ namespace game {
 
 class Character;
 
-class GameLogic : public engine::ComponentT<GameLogic> {
+class GameLogic : public engine::ComponentT<GameLogic, RoundHost> {
     HOPRUN_COMPONENT("GameLogic")
 
 public:
@@ -69,7 +70,7 @@ public:
     void StartGame();
     // After the character's death: the continue screen or the end-of-round
     // screen.
-    void ShowEOR();
+    void ShowEOR() override;
     // Resumes the round after a continue.
     void ContinueGame();
     // Ends the round and returns to menu mode.
@@ -78,7 +79,7 @@ public:
     void OnApplicationQuit();
 
     // The screen ShowEOR opens for the live character.
-    ui::PanelID ChooseEORScreen() const;
+    PanelID ChooseEORScreen() const;
     // "KitManagers/<level>" for the selected level; empty (logged) when the
     // index is out of the level table.
     std::string KitManagerPath() const;
@@ -90,7 +91,13 @@ public:
     // once (EndGame, then StartGame). A driver such as the simulator may take
     // that decision instead by setting this; it receives the screen the
     // game would have opened.
-    std::function<void(ui::PanelID offered)> onRoundOverWithoutScreens;
+    std::function<void(PanelID offered)> onRoundOverWithoutScreens;
+
+    // --- what gameplay asks of the session (RoundHost) ----------------------
+    void ResetAllKits() override;
+    void BeginSpawningPortalWorld() override;
+    void ForceCameraOffset() override;
+    void ShowTumoHugeBackground(bool shown) override;
 
     void Awake() override;
     void Start() override;

@@ -14,6 +14,7 @@
 #include "game/session/BackgroundScroller.h"
 #include "game/session/LevelCam.h"
 #include "game/session/LevelKit.h"
+#include "game/session/Session.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ void KitManager::Awake() {
     if (instance && instance.Get() != this)
         engine::Log::Warning("KitManager: a second kit manager replaces the first as instance");
     instance = this;
+    if (Session* session = Session::Of(world())) session->kitManager = this;
     liveKits.assign(poolSize, {});
     ReadMilestones();
     StartPreloads();

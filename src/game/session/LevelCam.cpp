@@ -7,7 +7,9 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/character/Character.h"
+#include "game/level/Round.h"
 #include "game/session/GameLogic.h"
+#include "game/session/Session.h"
 
 namespace game {
 
@@ -17,6 +19,8 @@ void LevelCam::Awake() {
     if (instance && instance.Get() != this)
         engine::Log::Warning("A second LevelCam was created; it replaces the first");
     instance = this;
+    if (Round* round = Round::Of(world())) round->camera = &gameObject();
+    if (Session* session = Session::Of(world())) session->levelCam = this;
     trans = &transform();
     camera = gameObject().GetComponent<engine::Camera>();
     if (!camera) engine::Log::Errorf("LevelCam on '{}' has no Camera", gameObject().name());

@@ -12,7 +12,7 @@
 #include "game/session/GameLogic.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelKit.h"
-#include "ui/framework/PanelID.h"
+#include "game/session/PanelID.h"
 
 namespace charactertest {
 namespace {
@@ -31,7 +31,7 @@ protected:
         camera = nullptr;  // the scene replaced the test camera with its own
         GameLogic* logic = GameLogic::instance.Get();
         if (logic == nullptr) return nullptr;
-        logic->onRoundOverWithoutScreens = [this](ui::PanelID offered) {
+        logic->onRoundOverWithoutScreens = [this](game::PanelID offered) {
             ++roundsOver;
             lastOffer = offered;
         };
@@ -50,7 +50,7 @@ protected:
     }
 
     int roundsOver = 0;
-    std::optional<ui::PanelID> lastOffer;
+    std::optional<game::PanelID> lastOffer;
 };
 
 TEST_F(RoundTest, TheRoundStartsOnTheStartKitAtSixtyFramesWithMultiTouch) {
@@ -92,7 +92,7 @@ TEST_F(RoundTest, ADeathEndsTheRoundAfterTheDelayAndAContinueRespawnsAtTheNeares
     EXPECT_EQ(roundsOver, 0) << "not before the death delay";
     Steps(10);
     ASSERT_EQ(roundsOver, 1);
-    EXPECT_EQ(lastOffer, ui::PanelID::EOR) << "no coins and no advertisement: no continue to offer";
+    EXPECT_EQ(lastOffer, game::PanelID::EOR) << "no coins and no advertisement: no continue to offer";
     EXPECT_FALSE(world().time().multiTouchEnabled());
 
     GameLogic::instance->ContinueGame();

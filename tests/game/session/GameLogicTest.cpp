@@ -116,13 +116,13 @@ TEST_F(GameLogicTest, TheScreenAfterADeathDependsOnTheContinueAndTheCoins) {
         bool continued;
         int saved;
         int collected;
-        ui::PanelID expected;
+        game::PanelID expected;
     };
     const Case cases[] = {
-        {false, 60, 40, ui::PanelID::Continue},  // exactly the continue price
-        {false, 60, 39, ui::PanelID::EOR},
-        {false, 0, 0, ui::PanelID::EOR},
-        {true, 5000, 500, ui::PanelID::EOR},  // the one continue is used
+        {false, 60, 40, game::PanelID::Continue},  // exactly the continue price
+        {false, 60, 39, game::PanelID::EOR},
+        {false, 0, 0, game::PanelID::EOR},
+        {true, 5000, 500, game::PanelID::EOR},  // the one continue is used
     };
     Begin(4);
     Character& c = Round();
@@ -155,22 +155,22 @@ TEST_F(GameLogicTest, WithoutScreensADeathRestartsTheRoundAfterTheDeathDelay) {
 TEST_F(GameLogicTest, ShowEORTurnsMultiTouchOffAndHandsTheChoiceToADriver) {
     Begin(4);
     Round();
-    ui::PanelID offered = ui::PanelID::HUD;
+    game::PanelID offered = game::PanelID::HUD;
     int calls = 0;
-    logic->onRoundOverWithoutScreens = [&](ui::PanelID p) {
+    logic->onRoundOverWithoutScreens = [&](game::PanelID p) {
         offered = p;
         ++calls;
     };
     logic->ShowEOR();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(offered, ui::PanelID::EOR);
+    EXPECT_EQ(offered, game::PanelID::EOR);
     EXPECT_FALSE(world().time().multiTouchEnabled());
 }
 
 TEST_F(GameLogicTest, AContinueRespawnsTheCharacterAtTheNearestSpawnPivotWithFullHearts) {
     Begin(4);
     Character& c = Round();
-    logic->onRoundOverWithoutScreens = [](ui::PanelID) {};
+    logic->onRoundOverWithoutScreens = [](game::PanelID) {};
     // Hop along the level for a while, then die where the character stands.
     for (int i = 0; i < 12; ++i) {
         input().PressKey(engine::KeyCode::Space);
@@ -198,7 +198,7 @@ TEST_F(GameLogicTest, AContinueRespawnsTheCharacterAtTheNearestSpawnPivotWithFul
     Frames(2);
     EXPECT_FALSE(c.isFalling);
     // The next death goes to the end of the round.
-    EXPECT_EQ(logic->ChooseEORScreen(), ui::PanelID::EOR);
+    EXPECT_EQ(logic->ChooseEORScreen(), game::PanelID::EOR);
 }
 
 TEST_F(GameLogicTest, LoadingALevelReplacesTheOneLoadedBefore) {

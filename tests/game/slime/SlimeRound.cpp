@@ -43,7 +43,7 @@ game::Character* SlimeRound::StartRound(const std::string& weapon) {
     }
     // Without screens a death would restart the round at once: count it
     // instead and leave the round as it ended.
-    logic->onRoundOverWithoutScreens = [this](ui::PanelID) { ++roundsOver; };
+    logic->onRoundOverWithoutScreens = [this](game::PanelID) { ++roundsOver; };
     logic->BeginLoad();
     // The loader thread runs on real time: wait by the clock.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
