@@ -13,6 +13,7 @@
 //   the character's round counters     -> stats
 //   Global.equippedPowerups/-Icons/-Mods -> loadout
 //   Global.highestIngameFTUEAchieved   -> highestIngameFTUEAchieved
+//   IngameFTUEManager.instance         -> tutorial
 //   IngameFTUEManager.hasFTUELive      -> tutorialFlowLive
 //   HudPanel.instance (what it is told) -> events
 //   PlatformVanisher.platforms, Enemy.enemies -> platforms, enemies
@@ -62,6 +63,9 @@ public:
     RoundEvents events;
 
     int highestIngameFTUEAchieved = 0;
+    // The in-game tutorial's manager, when the scene has one
+    // (IngameFTUEManager.instance), and whether one of its flows is on screen.
+    engine::Handle<engine::Component> tutorial;
     bool tutorialFlowLive = false;
 
     LiveList<PlatformVanisher> platforms;

@@ -1,10 +1,19 @@
 #include "ui/screens/HudPanel.h"
 
+#include "engine/core/World.h"
+#include "game/level/Round.h"
+
 namespace game {
 
-engine::Handle<HudPanel> HudPanel::instance;
+void HudPanel::Awake() {
+    if (Round* round = Round::Of(world())) round->events.Subscribe(*this, *this);
+}
 
-// The HUD's display lands with the HUD issue; no scene holds a HudPanel yet.
+void HudPanel::OnDestroy() {
+    if (Round* round = Round::Of(world())) round->events.Unsubscribe(*this);
+}
+
+// The HUD's display lands with the HUD work; no scene holds a HudPanel yet.
 void HudPanel::Init() {}
 void HudPanel::ShowSuperPower(PowerupType /*powerup*/) {}
 void HudPanel::UpdateCoins(int /*newCoin*/) {}

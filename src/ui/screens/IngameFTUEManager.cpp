@@ -1,11 +1,25 @@
 #include "ui/screens/IngameFTUEManager.h"
 
+#include "engine/core/World.h"
+#include "game/level/Round.h"
+
 namespace game {
 
-engine::Handle<IngameFTUEManager> IngameFTUEManager::instance;
-bool IngameFTUEManager::hasFTUELive = false;
+void IngameFTUEManager::Awake() {
+    if (Round* round = Round::Of(world())) {
+        round->tutorial = this;
+        round->events.Subscribe(*this, *this);
+    }
+}
 
-// The tutorial flows land with the tutorial issue.
+void IngameFTUEManager::OnDestroy() {
+    if (Round* round = Round::Of(world())) {
+        if (round->tutorial == this) round->tutorial = nullptr;
+        round->events.Unsubscribe(*this);
+    }
+}
+
+// The tutorial flows land with the tutorial screens.
 void IngameFTUEManager::ShowFTUEFlow() {}
 
 }  // namespace game

@@ -1,25 +1,19 @@
 #include "ui/screens/MenuNotifier.h"
 
-#include <algorithm>
+#include "engine/core/World.h"
 
 namespace game {
 
-std::vector<MenuNotifier*>& MenuNotifier::Registry() {
-    static std::vector<MenuNotifier*> badges;
-    return badges;
+void MenuNotifier::Awake() {
+    if (SaveGame* save = world().GetService<SaveGame>()) save->SubscribeUnlocks(*this, *this);
 }
 
-MenuNotifier::MenuNotifier() {
-    Registry().push_back(this);
+void MenuNotifier::OnDestroy() {
+    if (SaveGame* save = world().GetService<SaveGame>()) save->UnsubscribeUnlocks(*this);
 }
 
-MenuNotifier::~MenuNotifier() {
-    std::erase(Registry(), this);
-}
-
-void MenuNotifier::ForceUpdate() {
-    const std::vector<MenuNotifier*> badges = Registry();  // a refresh may add or remove badges
-    for (MenuNotifier* badge : badges) badge->CheckForUpdate();
+void MenuNotifier::ForceUpdate(engine::World& world) {
+    if (SaveGame* save = world.GetService<SaveGame>()) save->NotifyUnlocksChanged();
 }
 
 }  // namespace game
