@@ -9,7 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderService.h"
+#include "engine/core/World.h"
 #include "game/session/GameLogic.h"
+#include "game/session/Session.h"
 
 namespace app {
 namespace {
@@ -27,8 +29,9 @@ void InstallStopSignals() {
 }
 
 // The game's own end-of-session work (analytics) when a run ends normally.
-void ReportQuit() {
-    if (auto* logic = game::GameLogic::instance.Get()) logic->OnApplicationQuit();
+void ReportQuit(engine::World& world) {
+    const game::Session* session = game::Session::Of(world);
+    if (game::GameLogic* logic = session ? session->gameLogic.Get() : nullptr) logic->OnApplicationQuit();
 }
 
 bool EnvSet(const char* name) {
@@ -50,7 +53,7 @@ int RunHeadless(GameApp& app, std::optional<long> frames) {
     for (long f = 0; (!frames || f < *frames) && !g_stopRequested.load(); ++f) {
         world.Tick(1.0f / static_cast<float>(world.time().targetFrameRate()));
     }
-    ReportQuit();
+    ReportQuit(world);
     return 0;
 }
 
@@ -78,7 +81,7 @@ int RunWindowed(GameApp& app, std::optional<long> frames, const std::string& scr
         if (!render.CaptureToPng(screenshot, 1)) return 1;
         engine::Log::Infof("Screenshot written to {}", screenshot);
     }
-    ReportQuit();
+    ReportQuit(world);
     return 0;
 }
 

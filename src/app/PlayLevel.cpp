@@ -9,7 +9,9 @@
 #include "engine/core/World.h"
 #include "game/character/Character.h"
 #include "game/session/GameLogic.h"
-#include "game/session/Global.h"
+#include "game/level/Round.h"
+#include "game/progression/TutorialStages.h"
+#include "game/session/Session.h"
 #include "game/session/KitManager.h"
 
 namespace app {
@@ -22,14 +24,17 @@ namespace {
 class PlayLevelStarter : public engine::ComponentT<PlayLevelStarter> {
 public:
     void Update() override {
-        if (game::Character::instance) {
+        const game::Session* session = game::Session::Of(world());
+        if (session == nullptr) return;
+        if (session->character()) {
             world().Destroy(gameObject());
             return;
         }
-        game::GameLogic* logic = game::GameLogic::instance.Get();
+        game::GameLogic* logic = session->gameLogic.Get();
         if (!logic) return;
-        if (!logic->isLoading() && game::KitManager::instance &&
-            game::Global::highestIngameFTUEAchieved > 3) {
+        const game::Round* round = game::Round::Of(world());
+        if (!logic->isLoading() && session->kitManager && round &&
+            !game::IsInForcedTutorial(round->highestIngameFTUEAchieved)) {
             logic->StartGame();
             world().Destroy(gameObject());
         }
@@ -66,7 +71,8 @@ bool StartPlayLevel(GameApp& game, int level, int& exitCode) {
         exitCode = 1;
         return false;
     }
-    game::GameLogic* logic = game::GameLogic::instance.Get();
+    const game::Session* session = game::Session::Of(world);
+    game::GameLogic* logic = session ? session->gameLogic.Get() : nullptr;
     if (!logic) {
         std::fputs("hoprun: the game scene has no GameLogic\n", stderr);
         exitCode = 1;

@@ -9,7 +9,9 @@
 #include "engine/core/World.h"
 #include "game/character/Character.h"
 #include "game/session/GameLogic.h"
-#include "game/session/Global.h"
+#include "game/level/Round.h"
+#include "game/progression/TutorialStages.h"
+#include "game/session/Session.h"
 #include "game/session/KitManager.h"
 #include "game/session/autoplay/AutoplayBot.h"
 
@@ -52,7 +54,8 @@ SimRunner::Setup SimRunner::Prepare(std::string& message) {
         message = "the game scene could not be loaded";
         return Setup::Failed;
     }
-    m_logic = game::GameLogic::instance;
+    game::Session* session = game::Session::Of(world);
+    if (session) m_logic = session->gameLogic;
     game::GameLogic* logic = m_logic.Get();
     if (!logic) {
         message = "the game scene has no GameLogic";
@@ -80,18 +83,20 @@ SimRunner::Setup SimRunner::Prepare(std::string& message) {
     while (Clock::now() < giveUp) {
         const auto start = Clock::now();
         world.Tick(0);
-        if (game::Character::instance) {
+        if (session->character()) {
             // The load routine started the round (a player in the tutorial).
             m_pendingStartMs = MillisecondsSince(start);
             m_pendingStartIsBuild = true;
             m_roundRunning = true;
             return Setup::Ok;
         }
-        if (!logic->isLoading() && game::KitManager::instance) {
-            if (game::Global::highestIngameFTUEAchieved <= 3) continue;  // the loader starts it next frame
+        if (!logic->isLoading() && session->kitManager) {
+            const game::Round* round = game::Round::Of(world);
+            if (round && game::IsInForcedTutorial(round->highestIngameFTUEAchieved))
+                continue;  // the loader starts it next frame
             return Setup::Ok;  // the screens would start it: PlayRound does
         }
-        if (!logic->isLoading() && !game::KitManager::instance) {
+        if (!logic->isLoading() && !session->kitManager) {
             message =
                 "the level '" + logic->levels[static_cast<size_t>(m_options.level)] + "' could not be loaded";
             return Setup::Failed;
@@ -111,12 +116,13 @@ void SimRunner::TimedTick(bool buildFrame) {
     m_frameMs.push_back(ms);
 }
 
-const char* SimRunner::DeathCause() {
-    const game::Character* character = game::Character::instance.Get();
+const char* SimRunner::DeathCause() const {
+    const game::Session* session = game::Session::Of(m_app.world());
+    const game::Character* character = session ? session->character() : nullptr;
     if (!character) return "other";
     if (character->transform().position().y < game::Character::kDeathHeight) return "fall";
-    if (character->currentHealth <= 0 || character->lastDamageCause != game::DamageCause::None)
-        return game::DamageCauseName(character->lastDamageCause);
+    if (character->currentHealth() <= 0 || character->lastDamageCause() != game::DamageCause::None)
+        return game::DamageCauseName(character->lastDamageCause());
     return "other";
 }
 
@@ -139,20 +145,20 @@ SimRoundResult SimRunner::PlayRound() {
         m_roundRunning = true;
     }
     m_roundOver = false;
+    const game::Session& session = *game::Session::Of(world);
 
     while (true) {
-        const game::KitManager* kits = game::KitManager::instance.Get();
+        const game::KitManager* kits = session.kitManager.Get();
         TimedTick(kits && kits->isBuilding());
         ++result.frames;
         if (m_roundOver) {
             m_roundOver = false;
-            game::Character* character = game::Character::instance.Get();
+            const game::Character* character = session.character();
             // The simulated player at the continue screen: the round's one
             // continue is taken when the game offers it, or by chance as if
             // by watching an advertisement.
-            if (character && !character->hasContinued &&
+            if (character && !character->hasContinued() &&
                 (m_offered == game::PanelID::Continue || m_choices.Chance(m_options.continueRate))) {
-                character->hasContinued = true;
                 result.continued = true;
                 logic->ContinueGame();
                 continue;
@@ -165,13 +171,14 @@ SimRoundResult SimRunner::PlayRound() {
             break;
         }
     }
-    if (const game::Character* character = game::Character::instance.Get()) {
-        result.distance = character->distance;
-        result.coins = character->coinsCollected;
-        result.gems = character->gemsCollected;
-        result.keys = character->keysCollected;
-        result.specialKeys = character->specialKeysCollected;
-        result.enemiesKilled = character->enemiesKilled;
+    if (session.character() != nullptr) {
+        const game::RoundStats& stats = game::Round::Of(world)->stats;
+        result.distance = stats.distance;
+        result.coins = stats.coinsCollected;
+        result.gems = stats.gemsCollected;
+        result.keys = stats.keysCollected;
+        result.specialKeys = stats.specialKeysCollected;
+        result.enemiesKilled = stats.enemiesKilled;
     }
     logic->EndGame();
     world.FlushDestroyed();

@@ -77,7 +77,7 @@ public:
 
 private:
     void TimedTick(bool buildFrame);
-    static const char* DeathCause();
+    const char* DeathCause() const;
 
     GameApp& m_app;
     SimOptions m_options;

@@ -5,6 +5,7 @@
 // respawn. The game's design keeps them on the character (distance,
 // coinsCollected, gemsCollected, keysCollected, specialKeysCollected).
 #include "game/level/DamageCause.h"
+#include "game/progression/RoundTakings.h"
 
 namespace game {
 
@@ -17,6 +18,9 @@ struct RoundStats {
     int enemiesKilled = 0;
     // What ended the character's last life (None while it lives on its first).
     DamageCause deathCause = DamageCause::None;
+
+    // What the round pays into the save game when it ends.
+    RoundTakings Takings() const { return {coinsCollected, gemsCollected, keysCollected, specialKeysCollected}; }
 };
 
 }  // namespace game

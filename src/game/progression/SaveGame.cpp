@@ -22,6 +22,15 @@ bool SaveGame::Save() {
     return m_record.Save(*m_store, defaultSaveName);
 }
 
+bool SaveGame::AddToSaveGame(const RoundTakings& takings) {
+    m_record.AddCoins(takings.coins);
+    m_record.AddGems(takings.gems);
+    m_record.keys += takings.keys;
+    m_record.specialKeys += takings.specialKeys;
+    m_record.totalGamesPlayed += 1;
+    return Save();
+}
+
 void SaveGame::UnlockWeapon(const std::string& weaponID) {
     m_record.UnlockWeapon(weaponID);
     NotifyUnlocksChanged();

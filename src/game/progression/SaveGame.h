@@ -22,6 +22,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Service.h"
 #include "game/progression/CharacterSave.h"
+#include "game/progression/RoundTakings.h"
 
 namespace engine {
 class KeyValueStore;
@@ -52,6 +53,11 @@ public:
     // Stores the held record under "defaultSave". False (logged) when it
     // could not be stored.
     bool Save();
+
+    // Credits a finished round: its coins (AddCoins), gems, keys and special
+    // keys, one more game played, then stores the record. False (logged)
+    // when it could not be stored; the record in memory is credited anyway.
+    bool AddToSaveGame(const RoundTakings& takings);
 
     // CharacterSave::UnlockWeapon / UnlockCostume, then the badges refresh.
     void UnlockWeapon(const std::string& weaponID);

@@ -9,28 +9,22 @@
 #include "engine/storage/StorageService.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterArea.h"
+#include "game/character/MenuStage.h"
 #include "game/progression/GameTables.h"
+#include "game/progression/SaveGame.h"
+#include "game/progression/TutorialStages.h"
 #include "game/level/Enemy.h"
 #include "game/level/Slime.h"
-#include "game/session/Global.h"
 #include "game/level/Round.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelCam.h"
 #include "game/session/Session.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
-#include "ui/framework/PanelManager.h"
-#include "ui/screens/HudPanel.h"
-#include "ui/screens/IngameFTUEManager.h"
 
 namespace game {
 
-engine::Handle<GameLogic> GameLogic::instance;
-
 namespace {
-
-// The tutorial's forced stages are chop (1), hop (2) and block (3).
-constexpr int kLastForcedTutorialStage = 3;
 
 // Hands a table's text to its reader; a missing table is logged and the
 // reader is not called (the tables it feeds stay empty).
@@ -46,21 +40,40 @@ void ReadTable(engine::Assets* assets, const char* path, Reader reader) {
 
 }  // namespace
 
+CharacterArea* GameLogic::characterArea() const {
+    const MenuStage* stage = world().GetService<MenuStage>();
+    return stage ? stage->characterArea.Get() : nullptr;
+}
+
 engine::Assets* GameLogic::assets() const {
     return world().GetService<engine::Assets>();
 }
 
+bool GameLogic::shouldUpdate() const {
+    return world().runSwitch();
+}
+
+void GameLogic::SetShouldUpdate(bool on) {
+    world().SetRunSwitch(on);
+}
+
+Round* GameLogic::round() const {
+    return Round::Of(world());
+}
+
 void GameLogic::Awake() {
-    if (instance && instance.Get() != this) {
-        engine::Log::Warning("A second GameLogic was created; it replaces the first");
+    if (Session* session = Session::Of(world())) {
+        if (session->gameLogic && session->gameLogic.Get() != this)
+            engine::Log::Warning("A second GameLogic was created; it replaces the first");
+        session->gameLogic = this;
     }
-    instance = this;
-    if (Round* round = Round::Of(world())) {
-        round->host = this;
-        round->groundLayer = groundLayer;
+    if (Round* r = round()) {
+        r->host = this;
+        r->groundLayer = groundLayer;
     }
-    if (Session* session = Session::Of(world())) session->gameLogic = this;
     if (auto* tables = world().GetService<GameTables>()) {
+        tables->unlockAllCostumes = unlockAllCostumes;
+        tables->unlockAllWeapons = unlockAllWeapons;
         ReadTable(assets(), "CSVs/WeaponData", [tables](const std::string& t) { tables->weapons.ReadFromString(t); });
         ReadTable(assets(), "CSVs/CostumeData",
                   [tables](const std::string& t) { tables->costumes.ReadFromString(t); });
@@ -69,10 +82,9 @@ void GameLogic::Awake() {
     world().time().SetMultiTouchEnabled(false);
     services::AdManager::Init();
     services::AnalyticsManager::OnSessionStart();
-    if (auto* storage = world().GetService<engine::StorageService>()) {
-        Global::highestIngameFTUEAchieved =
-            static_cast<int>(storage->store().GetInt("highestIngameFTUEAchieved", 0));
-    }
+    auto* storage = world().GetService<engine::StorageService>();
+    if (Round* r = round(); r != nullptr && storage != nullptr)
+        r->highestIngameFTUEAchieved = static_cast<int>(storage->store().GetInt("highestIngameFTUEAchieved", 0));
 }
 
 void GameLogic::Start() {
@@ -89,27 +101,43 @@ void GameLogic::Update() {
 }
 
 void GameLogic::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
-    if (Round* round = Round::Of(world()); round != nullptr && round->host == this) round->host = nullptr;
+    if (Session* session = Session::Of(world()); session != nullptr && session->gameLogic == this)
+        session->gameLogic = nullptr;
+    if (Round* r = round(); r != nullptr && r->host == this) r->host = nullptr;
+}
+
+KitManager* GameLogic::kitManager() const {
+    const Session* session = Session::Of(world());
+    return session ? session->kitManager.Get() : nullptr;
+}
+
+LevelCam* GameLogic::levelCam() const {
+    const Session* session = Session::Of(world());
+    return session ? session->levelCam.Get() : nullptr;
+}
+
+ScreenSwitcher* GameLogic::screens() const {
+    const Session* session = Session::Of(world());
+    return session ? session->screens.Get() : nullptr;
 }
 
 void GameLogic::ResetAllKits() {
-    if (KitManager* kits = KitManager::instance.Get())
+    if (KitManager* kits = kitManager())
         kits->ResetAllKits();
     else
         engine::Log::Warning("Extra life without a kit manager: the level's kits are not restored");
 }
 
 void GameLogic::BeginSpawningPortalWorld() {
-    if (KitManager* kits = KitManager::instance.Get()) kits->BeginSpawningPortalWorld();
+    if (KitManager* kits = kitManager()) kits->BeginSpawningPortalWorld();
 }
 
 void GameLogic::ForceCameraOffset() {
-    if (LevelCam* cam = LevelCam::instance.Get()) cam->ForceOffset();
+    if (LevelCam* cam = levelCam()) cam->ForceOffset();
 }
 
 void GameLogic::ShowTumoHugeBackground(bool shown) {
-    if (LevelCam* cam = LevelCam::instance.Get()) cam->ShowTumoHugeBackground(shown);
+    if (LevelCam* cam = levelCam()) cam->ShowTumoHugeBackground(shown);
 }
 
 void GameLogic::OnApplicationQuit() {
@@ -132,11 +160,11 @@ void GameLogic::BeginLoad() {
 engine::Routine GameLogic::LoadRoutine() {
     m_loading = true;
     // The old level goes before the new one is asked for.
-    if (KitManager* old = KitManager::instance.Get()) {
+    if (KitManager* old = kitManager()) {
         engine::GameObject& oldObject = old->gameObject();
         world().Destroy(*old);
         world().Destroy(oldObject);
-        KitManager::instance = nullptr;
+        Session::Of(world())->kitManager = nullptr;
     }
     const std::string path = KitManagerPath();
     engine::Assets* loader = assets();
@@ -161,18 +189,18 @@ engine::Routine GameLogic::LoadRoutine() {
     m_loading = false;
     // A player past the forced chop, hop and block stages goes through the
     // screens, which start the round themselves.
-    if (Global::highestIngameFTUEAchieved > 3) co_return;
+    if (const Round* r = round(); r == nullptr || !IsInForcedTutorial(r->highestIngameFTUEAchieved)) co_return;
     // One frame for the kit manager's first activation (it sets up the
     // level background).
     co_await engine::NextFrame{};
-    if (ui::PanelManager* panels = ui::PanelManager::Instance.Get())
-        panels->EnableOnlyScreen(PanelID::HUD);
+    if (ScreenSwitcher* panels = screens()) panels->EnableOnlyScreen(PanelID::HUD);
     StartGame();
 }
 
 void GameLogic::StartGame() {
-    KitManager* kits = KitManager::instance.Get();
-    if (!kits) {
+    KitManager* kits = kitManager();
+    Round* r = round();
+    if (!kits || !r) {
         engine::Log::Error("StartGame: no level is loaded (BeginLoad first)");
         return;
     }
@@ -183,12 +211,14 @@ void GameLogic::StartGame() {
     // for this session only and never stored, so a player keeps the
     // tutorial for the day it exists. The first round still starts straight
     // from loading, as a new player's round does.
-    if (Global::highestIngameFTUEAchieved <= kLastForcedTutorialStage && !IngameFTUEManager::instance)
-        Global::highestIngameFTUEAchieved = kLastForcedTutorialStage + 1;
+    if (IsInForcedTutorial(r->highestIngameFTUEAchieved) && !r->tutorial)
+        r->highestIngameFTUEAchieved = kLastForcedTutorialStage + 1;
+    // A new round counts from nothing; a continue keeps the counters.
+    r->stats = {};
     kits->BuildLevel();
     world().time().SetMultiTouchEnabled(true);
     world().time().SetTargetFrameRate(kRoundFrameRate);
-    if (Character* old = Character::instance.Get()) world().Destroy(old->gameObject());
+    if (LevelPlayer* old = r->player.Get()) world().Destroy(old->gameObject());
 
     liveCharacter = nullptr;
     engine::Assets* loader = assets();
@@ -205,30 +235,31 @@ void GameLogic::StartGame() {
     }
     if (Character* character = liveCharacter.Get()) character->QueuePlatformBind(true);
 
-    if (CharacterArea* area = CharacterArea::instance.Get()) area->ShowCharacterArea(false);
+    if (CharacterArea* area = characterArea()) area->ShowCharacterArea(false);
     services::AnalyticsManager::OnStartRound();
-    if (HudPanel* hud = HudPanel::instance.Get()) hud->Init();
-    if (LevelCam* cam = LevelCam::instance.Get()) cam->ShowLevel(true);
+    r->events.RoundStarted();
+    if (LevelCam* cam = levelCam()) cam->ShowLevel(true);
     // A new round starts with the slime at rest under the camera, however
     // high the last round left it.
-    if (Slime* slime = Slime::instance.Get()) slime->Reset();
+    if (Slime* slime = r->slime.Get()) slime->Reset();
     if (!services::AdManager::RewardedAdAvailable()) services::AdManager::FetchRewardedAd();
 }
 
 PanelID GameLogic::ChooseEORScreen() const {
-    const Character* character = Character::instance.Get();
-    if (!character || character->hasContinued) return PanelID::EOR;
+    const Session* session = Session::Of(world());
+    const Character* character = session ? session->character() : nullptr;
+    if (!character || character->hasContinued()) return PanelID::EOR;
     if (services::AdManager::RewardedAdAvailable()) return PanelID::Continue;
-    const CharacterSave* save = Global::characterSave(world());
-    const int savedCoins = save ? save->coins : 0;
-    if (savedCoins + character->coinsCollected < kContinueCoinThreshold) return PanelID::EOR;
+    const SaveGame* save = world().GetService<SaveGame>();
+    const int savedCoins = save ? save->record().coins : 0;
+    if (savedCoins + round()->stats.coinsCollected < kContinueCoinThreshold) return PanelID::EOR;
     return PanelID::Continue;
 }
 
 void GameLogic::ShowEOR() {
     world().time().SetMultiTouchEnabled(false);
     const PanelID screen = ChooseEORScreen();
-    if (ui::PanelManager* panels = ui::PanelManager::Instance.Get()) {
+    if (ScreenSwitcher* panels = screens()) {
         panels->Transition(screen);
         return;
     }
@@ -236,30 +267,36 @@ void GameLogic::ShowEOR() {
         onRoundOverWithoutScreens(screen);
         return;
     }
-    engine::Log::Info("No end-of-round screens in this build: the round restarts");
+    // Standing in for the end-of-round screen's restart: the round is
+    // credited to the save game as that screen's leave credits it, then the
+    // next round starts.
+    engine::Log::Info("No end-of-round screens in this build: the round is credited and restarts");
+    if (SaveGame* save = world().GetService<SaveGame>()) save->AddToSaveGame(round()->stats.Takings());
     EndGame();
     StartGame();
 }
 
 void GameLogic::ContinueGame() {
     world().time().SetMultiTouchEnabled(true);
-    if (KitManager* kits = KitManager::instance.Get()) kits->ResetAllKits();
-    Enemy::ResetAll();
-    if (Slime* slime = Slime::instance.Get()) slime->Reset();
-    if (Character* character = Character::instance.Get()) character->Respawn();
-    if (ui::PanelManager* panels = ui::PanelManager::Instance.Get())
-        panels->SwitchToScreen(PanelID::Continue, PanelID::HUD);
+    Round* r = round();
+    Character* character = Session::Of(world())->character();
+    if (character) character->MarkContinued();
+    if (KitManager* kits = kitManager()) kits->ResetAllKits();
+    if (r) Enemy::ResetAll(*r);
+    if (Slime* slime = r ? r->slime.Get() : nullptr) slime->Reset();
+    if (character) character->Respawn();
+    if (ScreenSwitcher* panels = screens()) panels->SwitchToScreen(PanelID::Continue, PanelID::HUD);
 }
 
 void GameLogic::EndGame() {
     if (Character* character = liveCharacter.Get()) world().Destroy(character->gameObject());
     liveCharacter = nullptr;
     world().time().SetMultiTouchEnabled(false);
-    if (KitManager* kits = KitManager::instance.Get()) {
+    if (KitManager* kits = kitManager()) {
         kits->ClearKits();
         kits->ClearMemory();
     }
-    if (CharacterArea* area = CharacterArea::instance.Get()) area->ShowCharacterArea(true);
+    if (CharacterArea* area = characterArea()) area->ShowCharacterArea(true);
     world().time().SetTargetFrameRate(kMenuFrameRate);
 }
 

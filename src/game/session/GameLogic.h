@@ -4,7 +4,9 @@
 // progress), loading the chosen level's kit manager, starting a round,
 // choosing between the continue and end-of-round screens after a death,
 // resuming after a continue and ending a round. It owns the level table and
-// the global run switch `shouldUpdate`.
+// the run switch `shouldUpdate` (the world's run switch), and stands for the
+// session towards gameplay (RoundHost). The world's Session holds it (the
+// game's GameLogic.instance).
 //
 // Modes and their policy: menu and loading run at 30 frames per second with
 // multi-touch off; a round runs at 60 with multi-touch on (off again while the
@@ -30,15 +32,16 @@ class Assets;
 namespace game {
 
 class Character;
+class CharacterArea;
+class KitManager;
+class LevelCam;
+class Round;
+class ScreenSwitcher;
 
 class GameLogic : public engine::ComponentT<GameLogic, RoundHost> {
     HOPRUN_COMPONENT("GameLogic")
 
 public:
-    static engine::Handle<GameLogic> instance;
-    // Global run switch: while false (a full-screen advertisement is up) the
-    // level's per-frame and per-step behaviour is skipped.
-    static inline bool shouldUpdate = true;
 
     // Frame rates of the session's modes.
     static constexpr int kMenuFrameRate = 30;
@@ -62,6 +65,11 @@ public:
     std::vector<int> levelUnlockCosts;
     int currentLevelIndex = 0;
     engine::Handle<Character> liveCharacter;
+
+    // The run switch: while off (a full-screen advertisement is up) the
+    // level's per-frame and per-step behaviour is skipped.
+    bool shouldUpdate() const;
+    void SetShouldUpdate(bool on);
 
     // Loads the current level's kit manager; starts the round itself only for
     // a player still in the forced tutorial (stage 3 or below).
@@ -107,6 +115,11 @@ public:
 private:
     engine::Routine LoadRoutine();
     engine::Assets* assets() const;
+    Round* round() const;
+    KitManager* kitManager() const;
+    LevelCam* levelCam() const;
+    CharacterArea* characterArea() const;
+    ScreenSwitcher* screens() const;
 
     bool m_loading = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/render/RenderService.h"
 #include "game/character/Character.h"
 #include "game/level/PlatformVanisher.h"
+#include "game/progression/GameTables.h"
 #include "game/progression/Milestone.h"
 #include "game/session/BackgroundScroller.h"
 #include "game/session/LevelCam.h"
@@ -20,18 +21,24 @@ namespace game {
 
 using engine::audio::Audio;
 
-engine::Handle<KitManager> KitManager::instance;
 
 namespace {
 // Slots laid in the same frame as the start kit (1 to 8); the rest follow
 // one per frame.
 constexpr int kKitsInFirstFrame = 9;
 
-Character* LiveCharacter() {
-    Character* c = Character::instance.Get();
+}  // namespace
+
+Character* KitManager::LiveCharacter() const {
+    const Session* session = Session::Of(world());
+    Character* c = session ? session->character() : nullptr;
     return c != nullptr && !c->IsDestroyPending() ? c : nullptr;
 }
-}  // namespace
+
+LevelCam* KitManager::levelCam() const {
+    const Session* session = Session::Of(world());
+    return session ? session->levelCam.Get() : nullptr;
+}
 
 engine::Assets* KitManager::assets() const {
     auto* a = world().GetService<engine::Assets>();
@@ -42,16 +49,19 @@ engine::Assets* KitManager::assets() const {
 // --- creation ---------------------------------------------------------------
 
 void KitManager::Awake() {
-    if (instance && instance.Get() != this)
-        engine::Log::Warning("KitManager: a second kit manager replaces the first as instance");
-    instance = this;
-    if (Session* session = Session::Of(world())) session->kitManager = this;
+    if (Session* session = Session::Of(world())) {
+        if (session->kitManager && session->kitManager.Get() != this)
+            engine::Log::Warning("KitManager: a second kit manager replaces the first as instance");
+        session->kitManager = this;
+    }
     liveKits.assign(poolSize, {});
     ReadMilestones();
     StartPreloads();
 }
 
 void KitManager::ReadMilestones() {
+    GameTables* tables = world().GetService<GameTables>();
+    if (tables == nullptr) return;
     if (milestoneCSV.empty()) {
         engine::Log::Warning("KitManager: no milestone table is set; the level has no milestones");
         return;
@@ -59,7 +69,7 @@ void KitManager::ReadMilestones() {
     engine::Assets* a = assets();
     if (a == nullptr) return;
     if (auto table = a->LoadText(milestoneCSV.path()))
-        Milestone::ReadFromString(table->text);
+        tables->milestones = Milestone::ReadFromString(table->text);
     else
         engine::Log::Errorf("KitManager: the milestone table '{}' cannot be read", milestoneCSV.path());
 }
@@ -132,7 +142,7 @@ LevelKit* KitManager::CreateKit(const std::shared_ptr<const engine::Template>& k
 // ----------------------------------------------------------------
 
 engine::Transform* KitManager::CameraTransform() const {
-    if (LevelCam* cam = LevelCam::instance.Get()) return &cam->transform();
+    if (LevelCam* cam = levelCam()) return &cam->transform();
     if (auto* render = world().GetService<engine::RenderService>())
         if (engine::Camera* main = render->mainCamera()) return &main->transform();
     return nullptr;
@@ -147,14 +157,14 @@ void KitManager::PutBackground(const engine::AssetRef<engine::Template>& bg) {
     engine::GameObject* created = a->Instantiate(*tpl, engine::Vec3{0, 0, 0}, camera);
     if (created == nullptr) return;
     background = created;
-    if (LevelCam* cam = LevelCam::instance.Get())
+    if (LevelCam* cam = levelCam())
         cam->background = created->GetComponent<BackgroundScroller>();
 }
 
 void KitManager::Start() {
     // The level background replaces the menu background; the level camera
     // shows it when the level is shown.
-    LevelCam* cam = LevelCam::instance.Get();
+    LevelCam* cam = levelCam();
     engine::GameObject* menuBackground = nullptr;
     if (cam != nullptr)
         if (BackgroundScroller* shown = cam->background.Get()) menuBackground = &shown->gameObject();
@@ -166,7 +176,8 @@ void KitManager::Start() {
 void KitManager::OnDestroy() {
     // Kits are roots of their own: they must not outlive their level.
     ClearKits();
-    if (instance.Get() == this) instance = nullptr;
+    if (Session* session = Session::Of(world()); session != nullptr && session->kitManager == this)
+        session->kitManager = nullptr;
 }
 
 // --- building
@@ -174,7 +185,7 @@ void KitManager::OnDestroy() {
 
 void KitManager::BuildLevel() {
     inPortalWorld = false;
-    if (LevelCam* cam = LevelCam::instance.Get()) cam->ShowLevel(true);
+    if (LevelCam* cam = levelCam()) cam->ShowLevel(true);
     ClearKits();
     StartRoutine(BuildRoutine());
 }
@@ -312,7 +323,7 @@ void KitManager::BeginSpawningPortalWorld() {
 }
 
 engine::Routine KitManager::PortalWorldRoutine() {
-    if (LevelCam* cam = LevelCam::instance.Get()) cam->ShowTransitionFX();
+    if (LevelCam* cam = levelCam()) cam->ShowTransitionFX();
     co_await engine::WaitForSeconds{portalWorldDelay};
     SpawnPortalWorld(false);
 }

@@ -8,6 +8,7 @@
 // ("KitManagers/" + level identifier). Kit lists and backgrounds are
 // resource paths of templates; they are read once when the kit manager is
 // created and kept for its whole life, so a build never parses JSON.
+// The world's Session holds the live one (the game's KitManager.instance).
 #include <array>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ class Transform;
 
 namespace game {
 
+class Character;
+class LevelCam;
 class LevelKit;
 
 class KitManager : public engine::ComponentT<KitManager> {
@@ -38,8 +41,6 @@ class KitManager : public engine::ComponentT<KitManager> {
 
 public:
     using KitList = std::vector<engine::AssetRef<engine::Template>>;
-
-    static engine::Handle<KitManager> instance;
 
     static constexpr int poolSize = 50;
     // Where the start kit goes, and the height of a portal world kit.
@@ -118,6 +119,8 @@ private:
     // and hands its scroller to the level camera.
     void PutBackground(const engine::AssetRef<engine::Template>& bg);
     engine::Transform* CameraTransform() const;
+    Character* LiveCharacter() const;
+    LevelCam* levelCam() const;
     void ReadMilestones();
     void StartPreloads();
 

@@ -13,14 +13,13 @@
 
 namespace game {
 
-engine::Handle<LevelCam> LevelCam::instance;
-
 void LevelCam::Awake() {
-    if (instance && instance.Get() != this)
-        engine::Log::Warning("A second LevelCam was created; it replaces the first");
-    instance = this;
+    if (Session* session = Session::Of(world())) {
+        if (session->levelCam && session->levelCam.Get() != this)
+            engine::Log::Warning("A second LevelCam was created; it replaces the first");
+        session->levelCam = this;
+    }
     if (Round* round = Round::Of(world())) round->camera = &gameObject();
-    if (Session* session = Session::Of(world())) session->levelCam = this;
     trans = &transform();
     camera = gameObject().GetComponent<engine::Camera>();
     if (!camera) engine::Log::Errorf("LevelCam on '{}' has no Camera", gameObject().name());
@@ -40,11 +39,20 @@ void LevelCam::RemapReferences(const engine::CloneMap& map) {
 }
 
 void LevelCam::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+    if (Session* session = Session::Of(world()); session != nullptr && session->levelCam == this)
+        session->levelCam = nullptr;
+    if (Round* round = Round::Of(world()); round != nullptr && round->camera == &gameObject())
+        round->camera = nullptr;
 }
 
-std::string LevelCam::MenuBackgroundPath() {
-    const GameLogic* logic = GameLogic::instance.Get();
+const Character* LevelCam::LiveCharacter() const {
+    const Session* session = Session::Of(world());
+    return session ? session->character() : nullptr;
+}
+
+std::string LevelCam::MenuBackgroundPath() const {
+    const Session* session = Session::Of(world());
+    const GameLogic* logic = session ? session->gameLogic.Get() : nullptr;
     if (!logic) {
         engine::Log::Error("No GameLogic: the menu background cannot be chosen");
         return {};
@@ -75,7 +83,6 @@ BackgroundScroller* LevelCam::CreateMenuBackground() {
 }
 
 void LevelCam::LateUpdate() {
-    if (!GameLogic::shouldUpdate) return;
     Follow();
 }
 
@@ -89,7 +96,7 @@ void LevelCam::Follow() {
 
     engine::Vec3 previous = currentPos;
     engine::Vec3 target;
-    if (const Character* character = Character::instance.Get()) {
+    if (const Character* character = LiveCharacter()) {
         target = character->artContainerPos + (character->isHuge ? tumoHugeOffset : baseOffset);
         target.y = std::max(target.y, minY);
     } else {
@@ -119,7 +126,7 @@ void LevelCam::ShowLevel(bool newState) {
 }
 
 void LevelCam::ForceOffset() {
-    const Character* character = Character::instance.Get();
+    const Character* character = LiveCharacter();
     if (!character) return;
     currentPos = character->transform().position() + baseOffset;
     trans->SetPosition(currentPos);

@@ -6,6 +6,7 @@
 // owns the portal transition effect and the giant-mode background.
 //
 // Units: world units (1 column = 1 unit); rates per second of game time.
+// The world's Session holds the live one (the game's LevelCam.instance).
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -21,12 +22,12 @@ class Transform;
 
 namespace game {
 
+class Character;
+
 class LevelCam : public engine::ComponentT<LevelCam> {
     HOPRUN_COMPONENT("LevelCam")
 
 public:
-    static engine::Handle<LevelCam> instance;
-
     // Camera offset from the character's art, and while it is giant.
     engine::Vec3 baseOffset{0, 0, -10};
     engine::Vec3 tumoHugeOffset{0, 0, -10};
@@ -67,15 +68,18 @@ public:
     // "Backgrounds/MainMenuBGs/Background_<level>_Menu" for the selected
     // level; empty (logged) when there is no level table or the index is
     // out of range.
-    static std::string MenuBackgroundPath();
+    std::string MenuBackgroundPath() const;
 
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
+    // The camera stops following while the round's run switch is off.
+    bool FollowsRunSwitch() const override { return true; }
     void OnDestroy() override;
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    const Character* LiveCharacter() const;
     // Creates the selected level's menu background as a child of the camera
     // at local (0, 0, 0); null (logged) when it cannot be made.
     BackgroundScroller* CreateMenuBackground();

@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderService.h"
 #include "game/character/Character.h"
-#include "game/session/GameLogic.h"
+#include "game/session/Session.h"
 
 namespace game {
 
@@ -42,8 +42,8 @@ bool RoundControls::BlockRequested(const engine::Input& input, float screenWidth
 }
 
 void RoundControls::Update() {
-    if (!GameLogic::shouldUpdate) return;
-    Character* character = Character::instance.Get();
+    const Session* session = Session::Of(world());
+    Character* character = session ? session->character() : nullptr;
     const engine::Input* input = world().GetService<engine::Input>();
     if (!character || !input) return;
     // Headless runs measure against the 1280-pixel reference screen.

@@ -26,6 +26,8 @@ public:
     static bool BlockRequested(const engine::Input& input, float screenWidth);
 
     void Update() override;
+    // No taps reach the character while the round's run switch is off.
+    bool FollowsRunSwitch() const override { return true; }
 };
 
 }  // namespace game

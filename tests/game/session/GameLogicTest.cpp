@@ -8,7 +8,6 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "game/character/Character.h"
 #include "game/session/GameLogic.h"
-#include "game/session/Global.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelCam.h"
 #include "game/session/LevelKit.h"
@@ -26,21 +25,21 @@ protected:
     void Begin(int tutorialStage) {
         StartApp(7, tutorialStage);
         LoadGameScene();
-        logic = GameLogic::instance.Get();
+        logic = session().gameLogic.Get();
     }
     // Loads the current level and waits until its kit manager exists.
     void LoadLevel() {
         logic->BeginLoad();
         FramesUntilLoaded([&] { return !logic->isLoading(); });
-        ASSERT_TRUE(KitManager::instance) << "the level did not load";
+        ASSERT_TRUE(session().kitManager) << "the level did not load";
     }
     // A round running for a player past the tutorial.
     Character& Round() {
         LoadLevel();
         logic->StartGame();
-        EXPECT_TRUE(Character::instance);
+        EXPECT_TRUE(session().character());
         Frames(2);  // bound onto the start platform
-        return *Character::instance;
+        return *session().character();
     }
 
     GameLogic* logic = nullptr;
@@ -50,7 +49,7 @@ TEST_F(GameLogicTest, StartUpIsMenuModeAndReadsTheTutorialProgress) {
     Begin(5);
     EXPECT_EQ(world().time().targetFrameRate(), 30);
     EXPECT_FALSE(world().time().multiTouchEnabled());
-    EXPECT_EQ(game::Global::highestIngameFTUEAchieved, 5);
+    EXPECT_EQ(round().highestIngameFTUEAchieved, 5);
     EXPECT_EQ(logic->levels, (std::vector<std::string>{"Home", "Beach", "Space", "Lair"}));
     EXPECT_EQ(logic->KitManagerPath(), "KitManagers/Home");
 }
@@ -58,9 +57,9 @@ TEST_F(GameLogicTest, StartUpIsMenuModeAndReadsTheTutorialProgress) {
 TEST_F(GameLogicTest, ATutorialPlayerGoesFromLoadingStraightIntoARound) {
     Begin(0);
     logic->BeginLoad();
-    FramesUntilLoaded([] { return static_cast<bool>(Character::instance); });
-    ASSERT_TRUE(Character::instance);
-    EXPECT_EQ(logic->liveCharacter.Get(), Character::instance.Get());
+    FramesUntilLoaded([&] { return session().character() != nullptr; });
+    ASSERT_TRUE(session().character());
+    EXPECT_EQ(logic->liveCharacter.Get(), session().character());
     EXPECT_EQ(world().time().targetFrameRate(), 60);
     EXPECT_TRUE(world().time().multiTouchEnabled());
 }
@@ -69,31 +68,31 @@ TEST_F(GameLogicTest, APlayerPastTheTutorialGetsTheLevelButNoRoundUntilTheScreen
     Begin(4);
     LoadLevel();
     Frames(30);
-    EXPECT_FALSE(Character::instance);
+    EXPECT_FALSE(session().character());
     EXPECT_EQ(world().time().targetFrameRate(), 30);
 }
 
 TEST_F(GameLogicTest, StartGamePlacesTheCharacterAtTheStartKitsSpawnPivotInTheSameFrame) {
     Begin(4);
     LoadLevel();
-    KitManager& kits = *KitManager::instance;
+    KitManager& kits = *session().kitManager;
     logic->StartGame();
     // No frame has run since the call.
-    ASSERT_TRUE(Character::instance);
+    ASSERT_TRUE(session().character());
     game::LevelKit* start = kits.liveKits.at(0).Get();
     ASSERT_NE(start, nullptr);
     const engine::Vec3 pivot = start->spawnPivot->transform().position();
     EXPECT_EQ(kits.spawnPosition, pivot);
-    EXPECT_EQ(Character::instance->transform().position(), pivot);
+    EXPECT_EQ(session().character()->transform().position(), pivot);
     for (int slot = 0; slot <= 8; ++slot) EXPECT_TRUE(kits.liveKits.at(slot)) << "slot " << slot;
     EXPECT_EQ(world().time().targetFrameRate(), 60);
     EXPECT_TRUE(world().time().multiTouchEnabled());
     // The first physics step binds the character and puts the camera at its
     // offset (a 1/60 s frame may run none, so two frames).
     Frames(2);
-    game::LevelCam* cam = game::LevelCam::instance.Get();
+    game::LevelCam* cam = session().levelCam.Get();
     EXPECT_NEAR(cam->transform().position().x,
-                Character::instance->transform().position().x + cam->baseOffset.x, 0.01f);
+                session().character()->transform().position().x + cam->baseOffset.x, 0.01f);
     EXPECT_TRUE(cam->camera->enabled());
     EXPECT_EQ(cam->BackgroundObject()->name(), "Background_Home");
 }
@@ -105,10 +104,10 @@ TEST_F(GameLogicTest, EndGameReturnsToMenuModeAndLeavesNoRoundBehind) {
     EXPECT_EQ(world().time().targetFrameRate(), 30);
     EXPECT_FALSE(world().time().multiTouchEnabled());
     Frames(1);
-    EXPECT_FALSE(Character::instance);
+    EXPECT_FALSE(session().character());
     EXPECT_FALSE(logic->liveCharacter);
-    ASSERT_TRUE(KitManager::instance);  // the kit manager stays until the next load
-    for (const auto& kit : KitManager::instance->liveKits) EXPECT_FALSE(kit);
+    ASSERT_TRUE(session().kitManager);  // the kit manager stays until the next load
+    for (const auto& kit : session().kitManager->liveKits) EXPECT_FALSE(kit);
 }
 
 TEST_F(GameLogicTest, TheScreenAfterADeathDependsOnTheContinueAndTheCoins) {
@@ -127,9 +126,9 @@ TEST_F(GameLogicTest, TheScreenAfterADeathDependsOnTheContinueAndTheCoins) {
     Begin(4);
     Character& c = Round();
     for (const Case& k : cases) {
-        game::Global::characterSave(world())->coins = k.saved;
-        c.coinsCollected = k.collected;
-        c.hasContinued = k.continued;
+        saveGame().record().coins = k.saved;
+        round().stats.coinsCollected = k.collected;
+        if (k.continued) c.MarkContinued();
         EXPECT_EQ(logic->ChooseEORScreen(), k.expected)
             << "continued " << k.continued << ", " << k.saved << " saved + " << k.collected << " collected";
     }
@@ -139,15 +138,15 @@ TEST_F(GameLogicTest, WithoutScreensADeathRestartsTheRoundAfterTheDeathDelay) {
     Begin(4);
     Character& first = Round();
     engine::Handle<Character> old = &first;
-    first.distance = 12;
+    round().stats.distance = 12;
     Frames(10);  // past the grace period after creation
     first.Die();
-    EXPECT_TRUE(first.isDead);
+    EXPECT_TRUE(first.IsDead());
     Frames(static_cast<int>(first.deathTime * 60) + 5);
-    ASSERT_TRUE(Character::instance);
+    ASSERT_TRUE(session().character());
     EXPECT_FALSE(old);  // the dead character is gone
-    EXPECT_FALSE(Character::instance->isDead);
-    EXPECT_EQ(Character::instance->distance, 0);
+    EXPECT_FALSE(session().character()->IsDead());
+    EXPECT_EQ(round().stats.distance, 0);
     EXPECT_TRUE(world().time().multiTouchEnabled());
     EXPECT_EQ(world().time().targetFrameRate(), 60);
 }
@@ -174,29 +173,28 @@ TEST_F(GameLogicTest, AContinueRespawnsTheCharacterAtTheNearestSpawnPivotWithFul
     // Hop along the level for a while, then die where the character stands.
     for (int i = 0; i < 12; ++i) {
         input().PressKey(engine::KeyCode::Space);
-        FramesUntil([&] { return c.isHopping; }, 5);
-        FramesUntil([&] { return !c.isHopping; }, 60);
-        if (c.isFalling || c.isDead) break;
+        FramesUntil([&] { return c.isHopping(); }, 5);
+        FramesUntil([&] { return !c.isHopping(); }, 60);
+        if (c.isFalling() || c.IsDead()) break;
     }
-    const int distance = c.distance;
+    const int distance = round().stats.distance;
     const engine::Vec3 diedAt = c.transform().position();
-    c.currentHealth = 0;
-    c.Die();
+    c.TakeDamage(c.maxHealth(), false);
     Frames(5);
-    ASSERT_TRUE(c.isDead);
+    ASSERT_TRUE(c.IsDead());
     logic->ShowEOR();
     EXPECT_FALSE(world().time().multiTouchEnabled());
 
-    c.hasContinued = true;  // the continue screen marks and pays before it calls
-    const engine::Vec3 expected = KitManager::instance->NearestSpawnPosition(diedAt);
+    const engine::Vec3 expected = session().kitManager->NearestSpawnPosition(diedAt);
     logic->ContinueGame();
+    EXPECT_TRUE(c.hasContinued());
     EXPECT_TRUE(world().time().multiTouchEnabled());
-    EXPECT_FALSE(c.isDead);
-    EXPECT_EQ(c.currentHealth, c.maxHealth);
+    EXPECT_FALSE(c.IsDead());
+    EXPECT_EQ(c.currentHealth(), c.maxHealth());
     EXPECT_FLOAT_EQ(c.transform().position().x, expected.x);
-    EXPECT_EQ(c.distance, distance);  // round counters survive a respawn
+    EXPECT_EQ(round().stats.distance, distance);  // round counters survive a respawn
     Frames(2);
-    EXPECT_FALSE(c.isFalling);
+    EXPECT_FALSE(c.isFalling());
     // The next death goes to the end of the round.
     EXPECT_EQ(logic->ChooseEORScreen(), game::PanelID::EOR);
 }
@@ -204,18 +202,18 @@ TEST_F(GameLogicTest, AContinueRespawnsTheCharacterAtTheNearestSpawnPivotWithFul
 TEST_F(GameLogicTest, LoadingALevelReplacesTheOneLoadedBefore) {
     Begin(4);
     LoadLevel();
-    engine::Handle<KitManager> home = KitManager::instance;
+    engine::Handle<KitManager> home = session().kitManager;
     engine::Handle<engine::GameObject> homeObject = &home->gameObject();
     logic->currentLevelIndex = 1;
     logic->BeginLoad();
     // The old one goes before the new template is asked for.
-    EXPECT_FALSE(KitManager::instance);
+    EXPECT_FALSE(session().kitManager);
     EXPECT_TRUE(homeObject->IsDestroyPending());
     FramesUntilLoaded([&] { return !logic->isLoading(); });
-    ASSERT_TRUE(KitManager::instance);
-    EXPECT_NE(KitManager::instance.Get(), home.Get());
+    ASSERT_TRUE(session().kitManager);
+    EXPECT_NE(session().kitManager.Get(), home.Get());
     EXPECT_FALSE(homeObject);
-    EXPECT_EQ(KitManager::instance->gameObject().name(), "KitManager_Beach");
+    EXPECT_EQ(session().kitManager->gameObject().name(), "KitManager_Beach");
 }
 
 TEST_F(GameLogicTest, ALevelOutsideTheTableIsRefusedWithoutLoadingAnything) {
@@ -224,9 +222,9 @@ TEST_F(GameLogicTest, ALevelOutsideTheTableIsRefusedWithoutLoadingAnything) {
     logic->BeginLoad();
     Frames(5);
     EXPECT_FALSE(logic->isLoading());
-    EXPECT_FALSE(KitManager::instance);
+    EXPECT_FALSE(session().kitManager);
     logic->StartGame();  // no level: refused, no character
-    EXPECT_FALSE(Character::instance);
+    EXPECT_FALSE(session().character());
 }
 
 }  // namespace

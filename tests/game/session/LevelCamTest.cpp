@@ -27,7 +27,7 @@ protected:
         SessionFixture::SetUp();
         LoadGameScene();
         Frames(1);  // the camera's first activation creates the menu background
-        cam = LevelCam::instance.Get();
+        cam = session().levelCam.Get();
         ASSERT_NE(cam, nullptr);
     }
 
@@ -51,11 +51,11 @@ TEST_F(LevelCamTest, ShowsTheSelectedLevelsMenuBackgroundAsItsChild) {
     EXPECT_EQ(bg.name(), "Background_Home_Menu");
     EXPECT_EQ(bg.transform().parent(), &cam->transform());
     EXPECT_EQ(bg.transform().localPosition(), (engine::Vec3{0, 0, 0}));
-    EXPECT_EQ(LevelCam::MenuBackgroundPath(), "Backgrounds/MainMenuBGs/Background_Home_Menu");
-    game::GameLogic::instance->currentLevelIndex = 3;
-    EXPECT_EQ(LevelCam::MenuBackgroundPath(), "Backgrounds/MainMenuBGs/Background_Lair_Menu");
-    game::GameLogic::instance->currentLevelIndex = 4;
-    EXPECT_EQ(LevelCam::MenuBackgroundPath(), "");
+    EXPECT_EQ(cam->MenuBackgroundPath(), "Backgrounds/MainMenuBGs/Background_Home_Menu");
+    session().gameLogic->currentLevelIndex = 3;
+    EXPECT_EQ(cam->MenuBackgroundPath(), "Backgrounds/MainMenuBGs/Background_Lair_Menu");
+    session().gameLogic->currentLevelIndex = 4;
+    EXPECT_EQ(cam->MenuBackgroundPath(), "");
 }
 
 TEST_F(LevelCamTest, WithForcedHeightTheCameraNeverChangesItsHeightWhileFollowing) {
@@ -102,7 +102,7 @@ TEST_F(LevelCamTest, WhileTheRunSwitchIsOffCameraParallaxAndTransitionStandStill
     cam->ShowTransitionFX();
     ASSERT_TRUE(cam->transitionFX->activeSelf());
 
-    game::GameLogic::shouldUpdate = false;
+    session().gameLogic->SetShouldUpdate(false);
     const engine::Vec3 frozenAt = cam->transform().position();
     const float frozenOffset = Offset(bg->bgLayers[0]);
     c.transform().SetPosition({5, 50, 0});
@@ -111,7 +111,7 @@ TEST_F(LevelCamTest, WhileTheRunSwitchIsOffCameraParallaxAndTransitionStandStill
     EXPECT_EQ(Offset(bg->bgLayers[0]), frozenOffset);
     EXPECT_TRUE(cam->transitionFX->activeSelf());
 
-    game::GameLogic::shouldUpdate = true;
+    session().gameLogic->SetShouldUpdate(true);
     Frames(2);
     EXPECT_FALSE(cam->transitionFX->activeSelf());
     EXPECT_GT(cam->transform().position().x, frozenAt.x);

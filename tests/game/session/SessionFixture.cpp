@@ -14,7 +14,9 @@
 #include "game/level/PlatformElement.h"
 #include "game/level/PlatformVanisher.h"
 #include "game/session/GameLogic.h"
-#include "game/session/Global.h"
+#include "game/level/Round.h"
+#include "game/progression/SaveGame.h"
+#include "game/session/Session.h"
 #include "game/session/RoundControls.h"
 #include "support/TestSupport.h"
 
@@ -24,18 +26,32 @@ void SessionFixture::StartApp(std::uint64_t seed, int tutorialStage) {
     m_dataDir.Clear();
     m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), seed);
     ASSERT_TRUE(m_app->Init());
-    game::Global::ResetAll();
-    game::GameLogic::shouldUpdate = true;
     if (tutorialStage != 0) {
         auto& store = world().GetService<engine::StorageService>()->store();
         store.SetInt("highestIngameFTUEAchieved", tutorialStage);
     }
 }
 
+void SessionFixture::RestartOnTheSameData(std::uint64_t seed) {
+    m_app.reset();
+    m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), seed);
+    ASSERT_TRUE(m_app->Init());
+}
+
 void SessionFixture::TearDown() {
     m_app.reset();
-    game::Global::ResetAll();
-    game::GameLogic::shouldUpdate = true;
+}
+
+game::Session& SessionFixture::session() {
+    return *game::Session::Of(world());
+}
+
+game::Round& SessionFixture::round() {
+    return *game::Round::Of(world());
+}
+
+game::SaveGame& SessionFixture::saveGame() {
+    return *world().GetService<game::SaveGame>();
 }
 
 engine::ScriptedInputSource& SessionFixture::input() {
@@ -49,7 +65,7 @@ engine::audio::NullAudioBackend& SessionFixture::sound() {
 
 void SessionFixture::LoadGameScene() {
     ASSERT_TRUE(world().GetService<engine::Assets>()->LoadScene("Game"));
-    ASSERT_TRUE(game::GameLogic::instance);
+    ASSERT_TRUE(session().gameLogic);
 }
 
 void SessionFixture::Frames(int count, float seconds) {

@@ -26,6 +26,9 @@ class NullAudioBackend;
 namespace game {
 class Character;
 class PlatformVanisher;
+class Round;
+class SaveGame;
+class Session;
 enum class VanishType;
 }  // namespace game
 
@@ -42,11 +45,17 @@ protected:
     // (Re)starts the game; `tutorialStage` is stored as the tutorial
     // progress before anything reads it.
     void StartApp(std::uint64_t seed = 7, int tutorialStage = 0);
+    // A new game on the data folder the last one used (its save kept).
+    void RestartOnTheSameData(std::uint64_t seed = 7);
 
     engine::World& world() { return m_app->world(); }
     app::GameApp& app() { return *m_app; }
     engine::ScriptedInputSource& input();
     engine::audio::NullAudioBackend& sound();
+    // The game's own services of this world.
+    game::Session& session();
+    game::Round& round();
+    game::SaveGame& saveGame();
 
     // Loads Scenes/Game (its objects wake at once).
     void LoadGameScene();

@@ -16,7 +16,6 @@
 #include "app/PlayLevel.h"
 #include "app/SimCommand.h"
 #include "app/SimRunner.h"
-#include "game/session/Global.h"
 #include "support/TestSupport.h"
 
 namespace sessiontest {

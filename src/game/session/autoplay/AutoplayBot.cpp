@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderService.h"
 #include "game/character/Character.h"
+#include "game/session/Session.h"
 #include "game/level/DamageEmitter.h"
 #include "game/level/Obstacle.h"
 #include "game/level/PlatformMovement.h"
@@ -290,7 +291,8 @@ void AutoplayBot::Update() {
         return;
     }
     if (BotCombat::Drive(*this)) return;  // attacks and blocks (also mid-hop); holds a hop into an enemy
-    const Character* character = Character::instance.Get();
+    const Session* session = Session::Of(world());
+    const Character* character = session ? session->character() : nullptr;
     if (!character || character->isDead || character->isHopping || character->isFalling) {
         Reset();
         return;

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/character/Character.h"
+#include "game/session/Session.h"
 #include "game/character/Weapon.h"
 #include "game/level/AttackTrigger.h"
 #include "game/level/BasicEnemy.h"
@@ -83,7 +84,8 @@ const AttackTrigger* StrikeRange(const Enemy& enemy, float& delay) {
 bool BotCombat::Drive(AutoplayBot& bot) {
     auto* input = bot.world().GetService<engine::Input>();
     auto* scripted = input ? dynamic_cast<engine::ScriptedInputSource*>(input->source()) : nullptr;
-    const Character* character = Character::instance.Get();
+    const Session* session = Session::Of(bot.world());
+    const Character* character = session ? session->character() : nullptr;
     if (scripted == nullptr || character == nullptr || character->IsDestroyPending()) return false;
     // A dead character does nothing; a giant can neither attack nor block,
     // and crushes what it lands on.
