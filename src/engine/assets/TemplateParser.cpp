@@ -302,7 +302,8 @@ private:
             if (ReadCommonKey(key, value, base)) continue;
             Segment at(m_ctx, key);
             if (key == "components") {
-                ReadComponentOverrides(value, base, *nested);
+                ReadComponentOverrides(value, base,
+                                       "the top object of template '" + nested->resourcePath() + "'");
             } else if (key == "children") {
                 ReadChildOverrides(value, base, *nested);
             } else {
@@ -328,8 +329,8 @@ private:
             Segment at(m_ctx, path);
             std::optional<int> node = FindInCopy(path, base, end);
             if (!node) {
-                m_ctx.Error("no object '" + path + "' below the root of template '" + nested.resourcePath() +
-                            "'");
+                m_ctx.Error("no object '" + path + "' below the top object of template '" +
+                            nested.resourcePath() + "'");
                 continue;
             }
             if (!overrides.is_object()) {
@@ -341,7 +342,8 @@ private:
                 if (IsCommentKey(key) || ReadCommonKey(key, value, *node)) continue;
                 Segment inner(m_ctx, key);
                 if (key == "components")
-                    ReadComponentOverrides(value, *node, nested);
+                    ReadComponentOverrides(value, *node,
+                                           "'" + path + "' in template '" + nested.resourcePath() + "'");
                 else
                     m_ctx.Error("'" + key +
                                 "' cannot be changed on a child of an instance (only name, tag, layer, "
@@ -368,9 +370,9 @@ private:
     }
 
     // "components": { "Type": { field: value ... } }: each named component of
-    // the object at `node` gets these fields parsed as in a component of its
-    // own and put in place of the template's values for them.
-    void ReadComponentOverrides(const Json& j, int node, const Template& nested) {
+    // the object at `node` (`where` names it in problems) gets these fields
+    // parsed as in a component of its own, in place of the template's values.
+    void ReadComponentOverrides(const Json& j, int node, const std::string& where) {
         if (!j.is_object()) {
             m_ctx.Error(
                 "expected an object of overrides by component type, e.g. {\"PlatformVanisher\": "
@@ -380,7 +382,7 @@ private:
         for (const auto& [typeName, fields] : j.items()) {
             if (IsCommentKey(typeName)) continue;
             Segment at(m_ctx, typeName);
-            ComponentSpec* target = FindOverridden(typeName, node, nested);
+            ComponentSpec* target = FindOverridden(typeName, node, where);
             if (!target) continue;
             if (!fields.is_object()) {
                 m_ctx.Error("expected an object of " + typeName + " fields { field: value ... }");
@@ -409,7 +411,7 @@ private:
 
     // The one component of type `typeName` on the object at `node`; null
     // after reporting why there is none to override.
-    ComponentSpec* FindOverridden(const std::string& typeName, int node, const Template& nested) {
+    ComponentSpec* FindOverridden(const std::string& typeName, int node, const std::string& where) {
         std::shared_ptr<const ComponentType> type = ComponentRegistry::Find(typeName);
         if (!type) {
             m_ctx.Error("unknown component type '" + typeName + "'");
@@ -428,12 +430,10 @@ private:
         }
         if (count == 1) return found;
         if (count == 0)
-            m_ctx.Error("'" + object.name + "' of template '" + nested.resourcePath() + "' has no " +
-                        typeName + " (it has " + (present.empty() ? std::string("no components") : present) +
-                        ")");
+            m_ctx.Error(where + " has no " + typeName + " (it has " +
+                        (present.empty() ? std::string("no components") : present) + ")");
         else
-            m_ctx.Error("'" + object.name + "' of template '" + nested.resourcePath() + "' has " +
-                        std::to_string(count) + " " + typeName +
+            m_ctx.Error(where + " has " + std::to_string(count) + " " + typeName +
                         " components; which one to change is unclear");
         return nullptr;
     }
