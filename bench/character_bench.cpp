@@ -17,7 +17,6 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/character/Character.h"
-#include "game/session/Global.h"
 
 namespace {
 
@@ -39,7 +38,6 @@ struct Round {
         options.seed = 1;
         app = std::make_unique<app::GameApp>(options, false);
         if (!app->Init()) return;
-        game::Global::ResetAll();
         engine::World& world = app->world();
         auto* assets = world.GetService<engine::Assets>();
         auto platform = assets->LoadTemplate("Kits/Platforms/Home/Static");

@@ -17,7 +17,7 @@
 #include "engine/core/World.h"
 #include "game/character/CharacterSkin.h"
 #include "game/progression/CharacterSave.h"
-#include "game/session/Global.h"
+#include "game/progression/SaveGame.h"
 
 namespace {
 
@@ -46,7 +46,6 @@ struct Game {
     }
     ~Game() {
         app.reset();
-        game::Global::ResetAll();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
@@ -54,11 +53,11 @@ struct Game {
 
 void BM_GeneratePlayerSkin(benchmark::State& bench, bool fullCostume) {
     Game g;
-    if (!g.skin || !game::Global::heldCharacterSave()) {
+    if (!g.skin) {
         bench.SkipWithError("the player figure did not start");
         return;
     }
-    game::CharacterSave& save = *game::Global::heldCharacterSave();
+    game::CharacterSave& save = g.app->world().GetService<game::SaveGame>()->record();
     if (fullCostume) {
         // One part of every category, a ranged weapon.
         save.activeSkins = {"Species/Shark_White", "Eyes/GirlyHappy", "Mouth/Shark_Sharp",
