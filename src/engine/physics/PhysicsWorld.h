@@ -11,6 +11,10 @@
 //   4. contacts that began or ended are delivered to every component of each
 //      collider's object: OnTriggerEnter2D/Exit2D when either collider is a
 //      trigger, else OnCollisionEnter2D/Exit2D.
+// Transforms tell the physics when they change, so it keeps a list of what
+// moved: a query syncs only that list (nothing at all when it is empty), and
+// a step syncs that list and looks over the colliders' plain fields (size,
+// offset, trigger flag, layer) and the bodies' settings.
 // Queries bring transforms up to date first, so a ray cast right after moving,
 // rotating, scaling or reparenting an object sees it where it now is, and they
 // read each collider's layer as it is now. A collider added since the last
