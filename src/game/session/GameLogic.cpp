@@ -244,7 +244,7 @@ void GameLogic::ShowEOR() {
 void GameLogic::ContinueGame() {
     world().time().SetMultiTouchEnabled(true);
     if (KitManager* kits = KitManager::instance.Get()) kits->ResetAllKits();
-    Enemy::ResetAll();
+    Enemy::ResetAll(world());
     if (Slime* slime = Slime::instance.Get()) slime->Reset();
     if (Character* character = Character::instance.Get()) character->Respawn();
     if (ui::PanelManager* panels = ui::PanelManager::Instance.Get())
