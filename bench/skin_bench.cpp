@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "game/character/CharacterSkin.h"
 #include "game/progression/CharacterSave.h"
+#include "game/progression/SaveGame.h"
 #include "game/session/Global.h"
 
 namespace {
@@ -54,11 +55,12 @@ struct Game {
 
 void BM_GeneratePlayerSkin(benchmark::State& bench, bool fullCostume) {
     Game g;
-    if (!g.skin || !game::Global::heldCharacterSave()) {
+    game::SaveGame* saves = g.skin ? g.app->world().GetService<game::SaveGame>() : nullptr;
+    if (!saves) {
         bench.SkipWithError("the player figure did not start");
         return;
     }
-    game::CharacterSave& save = *game::Global::heldCharacterSave();
+    game::CharacterSave& save = saves->record();
     if (fullCostume) {
         // One part of every category, a ranged weapon.
         save.activeSkins = {"Species/Shark_White", "Eyes/GirlyHappy", "Mouth/Shark_Sharp",

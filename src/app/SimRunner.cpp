@@ -8,6 +8,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/World.h"
 #include "game/character/Character.h"
+#include "game/level/Round.h"
 #include "game/session/GameLogic.h"
 #include "game/session/Global.h"
 #include "game/session/KitManager.h"
@@ -115,8 +116,8 @@ const char* SimRunner::DeathCause() {
     const game::Character* character = game::Character::instance.Get();
     if (!character) return "other";
     if (character->transform().position().y < game::Character::kDeathHeight) return "fall";
-    if (character->currentHealth <= 0 || character->lastDamageCause != game::DamageCause::None)
-        return game::DamageCauseName(character->lastDamageCause);
+    if (character->currentHealth() <= 0 || character->lastDamageCause() != game::DamageCause::None)
+        return game::DamageCauseName(character->lastDamageCause());
     return "other";
 }
 
@@ -150,9 +151,9 @@ SimRoundResult SimRunner::PlayRound() {
             // The simulated player at the continue screen: the round's one
             // continue is taken when the game offers it, or by chance as if
             // by watching an advertisement.
-            if (character && !character->hasContinued &&
+            if (character && !character->hasContinued() &&
                 (m_offered == game::PanelID::Continue || m_choices.Chance(m_options.continueRate))) {
-                character->hasContinued = true;
+                character->MarkContinued();
                 result.continued = true;
                 logic->ContinueGame();
                 continue;
@@ -165,13 +166,13 @@ SimRoundResult SimRunner::PlayRound() {
             break;
         }
     }
-    if (const game::Character* character = game::Character::instance.Get()) {
-        result.distance = character->distance;
-        result.coins = character->coinsCollected;
-        result.gems = character->gemsCollected;
-        result.keys = character->keysCollected;
-        result.specialKeys = character->specialKeysCollected;
-        result.enemiesKilled = character->enemiesKilled;
+    if (const game::Round* round = game::Round::Of(world); round && game::Character::instance) {
+        result.distance = round->stats.distance;
+        result.coins = round->stats.coinsCollected;
+        result.gems = round->stats.gemsCollected;
+        result.keys = round->stats.keysCollected;
+        result.specialKeys = round->stats.specialKeysCollected;
+        result.enemiesKilled = round->stats.enemiesKilled;
     }
     logic->EndGame();
     world.FlushDestroyed();

@@ -9,6 +9,7 @@
 #include "engine/storage/StorageService.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterArea.h"
+#include "game/character/MenuStage.h"
 #include "game/progression/GameTables.h"
 #include "game/level/Enemy.h"
 #include "game/level/Slime.h"
@@ -191,6 +192,8 @@ void GameLogic::StartGame() {
     if (Character* old = Character::instance.Get()) world().Destroy(old->gameObject());
 
     liveCharacter = nullptr;
+    // A new round's counters start from zero (the new character's did).
+    if (Round* round = Round::Of(world())) round->stats = RoundStats{};
     engine::Assets* loader = assets();
     std::shared_ptr<const engine::Template> tpl =
         loader && characterTemplate ? loader->LoadTemplate(characterTemplate.path()) : nullptr;
@@ -205,7 +208,8 @@ void GameLogic::StartGame() {
     }
     if (Character* character = liveCharacter.Get()) character->QueuePlatformBind(true);
 
-    if (CharacterArea* area = CharacterArea::instance.Get()) area->ShowCharacterArea(false);
+    if (MenuStage* stage = world().GetService<MenuStage>())
+        if (CharacterArea* area = stage->characterArea.Get()) area->ShowCharacterArea(false);
     services::AnalyticsManager::OnStartRound();
     if (HudPanel* hud = HudPanel::instance.Get()) hud->Init();
     if (LevelCam* cam = LevelCam::instance.Get()) cam->ShowLevel(true);
@@ -217,11 +221,12 @@ void GameLogic::StartGame() {
 
 PanelID GameLogic::ChooseEORScreen() const {
     const Character* character = Character::instance.Get();
-    if (!character || character->hasContinued) return PanelID::EOR;
+    if (!character || character->hasContinued()) return PanelID::EOR;
     if (services::AdManager::RewardedAdAvailable()) return PanelID::Continue;
     const CharacterSave* save = Global::characterSave(world());
     const int savedCoins = save ? save->coins : 0;
-    if (savedCoins + character->coinsCollected < kContinueCoinThreshold) return PanelID::EOR;
+    const Round* round = Round::Of(world());
+    if (savedCoins + (round ? round->stats.coinsCollected : 0) < kContinueCoinThreshold) return PanelID::EOR;
     return PanelID::Continue;
 }
 
@@ -259,7 +264,8 @@ void GameLogic::EndGame() {
         kits->ClearKits();
         kits->ClearMemory();
     }
-    if (CharacterArea* area = CharacterArea::instance.Get()) area->ShowCharacterArea(true);
+    if (MenuStage* stage = world().GetService<MenuStage>())
+        if (CharacterArea* area = stage->characterArea.Get()) area->ShowCharacterArea(true);
     world().time().SetTargetFrameRate(kMenuFrameRate);
 }
 
