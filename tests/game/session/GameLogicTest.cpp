@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "game/character/Character.h"
+#include "game/level/Round.h"
 #include "game/session/GameLogic.h"
 #include "game/session/Global.h"
 #include "game/session/KitManager.h"
@@ -128,8 +129,8 @@ TEST_F(GameLogicTest, TheScreenAfterADeathDependsOnTheContinueAndTheCoins) {
     Character& c = Round();
     for (const Case& k : cases) {
         game::Global::characterSave(world())->coins = k.saved;
-        c.coinsCollected = k.collected;
-        c.hasContinued = k.continued;
+        game::Round::Of(world())->stats.coinsCollected = k.collected;
+        if (k.continued) c.MarkContinued();  // the last case: a continue is never taken back
         EXPECT_EQ(logic->ChooseEORScreen(), k.expected)
             << "continued " << k.continued << ", " << k.saved << " saved + " << k.collected << " collected";
     }
@@ -139,15 +140,15 @@ TEST_F(GameLogicTest, WithoutScreensADeathRestartsTheRoundAfterTheDeathDelay) {
     Begin(4);
     Character& first = Round();
     engine::Handle<Character> old = &first;
-    first.distance = 12;
+    game::Round::Of(world())->stats.distance = 12;
     Frames(10);  // past the grace period after creation
     first.Die();
-    EXPECT_TRUE(first.isDead);
+    EXPECT_TRUE(first.IsDead());
     Frames(static_cast<int>(first.deathTime * 60) + 5);
     ASSERT_TRUE(Character::instance);
     EXPECT_FALSE(old);  // the dead character is gone
-    EXPECT_FALSE(Character::instance->isDead);
-    EXPECT_EQ(Character::instance->distance, 0);
+    EXPECT_FALSE(Character::instance->IsDead());
+    EXPECT_EQ(game::Round::Of(world())->stats.distance, 0);
     EXPECT_TRUE(world().time().multiTouchEnabled());
     EXPECT_EQ(world().time().targetFrameRate(), 60);
 }
@@ -174,29 +175,28 @@ TEST_F(GameLogicTest, AContinueRespawnsTheCharacterAtTheNearestSpawnPivotWithFul
     // Hop along the level for a while, then die where the character stands.
     for (int i = 0; i < 12; ++i) {
         input().PressKey(engine::KeyCode::Space);
-        FramesUntil([&] { return c.isHopping; }, 5);
-        FramesUntil([&] { return !c.isHopping; }, 60);
-        if (c.isFalling || c.isDead) break;
+        FramesUntil([&] { return c.isHopping(); }, 5);
+        FramesUntil([&] { return !c.isHopping(); }, 60);
+        if (c.isFalling() || c.IsDead()) break;
     }
-    const int distance = c.distance;
+    const int distance = game::Round::Of(world())->stats.distance;
     const engine::Vec3 diedAt = c.transform().position();
-    c.currentHealth = 0;
     c.Die();
     Frames(5);
-    ASSERT_TRUE(c.isDead);
+    ASSERT_TRUE(c.IsDead());
     logic->ShowEOR();
     EXPECT_FALSE(world().time().multiTouchEnabled());
 
-    c.hasContinued = true;  // the continue screen marks and pays before it calls
+    c.MarkContinued();  // the continue screen marks and pays before it calls
     const engine::Vec3 expected = KitManager::instance->NearestSpawnPosition(diedAt);
     logic->ContinueGame();
     EXPECT_TRUE(world().time().multiTouchEnabled());
-    EXPECT_FALSE(c.isDead);
-    EXPECT_EQ(c.currentHealth, c.maxHealth);
+    EXPECT_FALSE(c.IsDead());
+    EXPECT_EQ(c.currentHealth(), c.maxHealth());
     EXPECT_FLOAT_EQ(c.transform().position().x, expected.x);
-    EXPECT_EQ(c.distance, distance);  // round counters survive a respawn
+    EXPECT_EQ(game::Round::Of(world())->stats.distance, distance);  // round counters survive a respawn
     Frames(2);
-    EXPECT_FALSE(c.isFalling);
+    EXPECT_FALSE(c.isFalling());
     // The next death goes to the end of the round.
     EXPECT_EQ(logic->ChooseEORScreen(), game::PanelID::EOR);
 }

@@ -12,6 +12,7 @@
 #include "engine/render/MaterialProperty.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/character/Character.h"
+#include "game/level/Round.h"
 #include "game/session/BackgroundScroller.h"
 #include "game/session/GameLogic.h"
 #include "game/session/LevelCam.h"
@@ -71,7 +72,7 @@ TEST_F(LevelCamTest, WithForcedHeightTheCameraNeverChangesItsHeightWhileFollowin
     }
     // x closes in on the character's art plus the offset.
     Frames(120);
-    EXPECT_NEAR(cam->transform().position().x, c.artContainerPos.x + cam->baseOffset.x, 0.01f);
+    EXPECT_NEAR(cam->transform().position().x, c.artContainerPos().x + cam->baseOffset.x, 0.01f);
 }
 
 TEST_F(LevelCamTest, WithoutForcedHeightTheFloorHoldsButForceOffsetMayGoBelowIt) {
