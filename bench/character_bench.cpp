@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/character/Character.h"
+#include "game/level/Round.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void BM_CharacterHoppingFrame(benchmark::State& state) {
     game::Character& c = *round.character;
     engine::Transform& cam = world.FindByPath("Camera")->transform();
     for (auto _ : state) {
-        if (!c.isHopping) {
+        if (!c.isHopping()) {
             // Back to the start of the row before it runs out.
             if (c.transform().position().x > kColumns - 3) c.transform().SetPosition({0, kPlayHeight, 0});
             c.TriggerHop();
@@ -77,7 +78,7 @@ void BM_CharacterHoppingFrame(benchmark::State& state) {
         cam.SetPosition({c.transform().position().x + 2.5f, kPlayHeight, -10});
         world.Tick(0.02f);
     }
-    state.counters["distance"] = c.distance;
+    state.counters["distance"] = game::Round::Of(world)->stats.distance;
 }
 BENCHMARK(BM_CharacterHoppingFrame)->Unit(benchmark::kMicrosecond);
 

@@ -17,16 +17,9 @@
 #include "game/level/Round.h"
 #include "game/level/PlatformMovement.h"
 #include "game/level/PlatformVanisher.h"
-#include "game/session/GameLogic.h"
-#include "game/session/Global.h"
-#include "game/session/LevelCam.h"
-#include "ui/screens/HudPanel.h"
-#include "ui/screens/IngameFTUEManager.h"
 
 namespace game {
 
-engine::Handle<Character> Character::instance;
-float Character::lastCoinPickupTime = 0;
 
 namespace {
 // Seconds alive before a player who never started the tutorial is shown it.
@@ -35,6 +28,10 @@ constexpr float kFirstTutorialDelay = 3.0f;
 
 engine::PhysicsWorld* Character::Physics() const {
     return world().GetService<engine::PhysicsWorld>();
+}
+
+Round* Character::ThisRound() const {
+    return Round::Of(world());
 }
 
 float Character::GameTime() const {
@@ -47,134 +44,134 @@ engine::Transform* Character::hugeTrans() const {
 }
 
 void Character::Awake() {
-    rb = gameObject().GetComponent<engine::Rigidbody2D>();
-    if (!rb) engine::Log::Error("The character controller has no 2D physics body (Rigidbody2D)");
+    m_rb = gameObject().GetComponent<engine::Rigidbody2D>();
+    if (!m_rb) engine::Log::Error("The character controller has no 2D physics body (Rigidbody2D)");
 
-    if (Character* previous = instance.Get();
-        previous != nullptr && previous != this && !previous->IsDestroyPending())
-        engine::Log::Info("A new character replaces the live one as Character.instance");
-    instance = this;
-    if (Round* round = Round::Of(world())) round->player = this;
-    trans = &transform();
+    if (Round* round = ThisRound()) {
+        if (const LevelPlayer* previous = round->player.Get();
+            previous != nullptr && previous != this && !previous->IsDestroyPending())
+            engine::Log::Info("A new character replaces the live one as the round's player");
+        round->player = this;
+    }
+    m_trans = &transform();
 
     // The visual moves on its own, smoothed toward the body each frame.
     if (engine::GameObject* art = artContainer.Get()) art->transform().SetParent(nullptr, true);
 
     if (engine::ParticleEmitter* dust = dustEmitter.Get()) dust->gameObject().SetActive(false);
 
-    collider = gameObject().GetComponent<engine::CapsuleCollider2D>();
-    if (engine::CapsuleCollider2D* capsule = collider.Get()) {
-        colSize = capsule->size;
-        colOffset = capsule->offset;
+    m_collider = gameObject().GetComponent<engine::CapsuleCollider2D>();
+    if (engine::CapsuleCollider2D* capsule = m_collider.Get()) {
+        m_colSize = capsule->size;
+        m_colOffset = capsule->offset;
     } else {
         engine::Log::Warning("The character has no capsule collider: giant mode cannot grow it");
     }
 
     if (engine::GameObject* figure = huge.Get()) {
-        hugeSkin = figure->GetComponentInChildren<CharacterSkin>(true);
-        tumoRenderer = figure->GetComponentInChildren<engine::Renderer>(true);
+        m_hugeSkin = figure->GetComponentInChildren<CharacterSkin>(true);
+        m_tumoRenderer = figure->GetComponentInChildren<engine::Renderer>(true);
         figure->SetActive(false);
     }
 
     // Delayed calls after a death (game time, so a paused game waits).
     RegisterInvokable("UseExtraLife", [this] { UseExtraLife(); });
-    RegisterInvokable("ShowEOR", [] {
-        if (GameLogic* logic = GameLogic::instance.Get())
-            logic->ShowEOR();
+    RegisterInvokable("ShowEOR", [this] {
+        Round* round = ThisRound();
+        if (RoundHost* host = round != nullptr ? round->host.Get() : nullptr)
+            host->ShowEOR();
         else
-            engine::Log::Warning("The character died with no GameLogic to show the end of the round");
+            engine::Log::Warning("The character died with no session to show the end of the round");
     });
 }
 
 void Character::Start() {
     LoadBaseStats();
-    if (HudPanel* hud = HudPanel::instance.Get()) {
-        hud->UpdateScore(distance);
-        hud->UpdateCoins(coinsCollected);
-        hud->UpdateGems(gemsCollected);
+    Round* round = ThisRound();
+    if (round != nullptr) {
+        round->events.ScoreChanged(round->stats.distance);
+        round->events.CoinsChanged(round->stats.coinsCollected);
+        round->events.GemsChanged(round->stats.gemsCollected);
     }
-    isHuge = false;
-    if (HudPanel* hud = HudPanel::instance.Get()) hud->ShowPauseButton(true);
+    m_isHuge = false;
+    if (round != nullptr) round->events.PauseButtonShown(true);
 }
 
 void Character::OnDestroy() {
     // Detached at creation, so it does not go with the character by itself.
     if (engine::GameObject* art = artContainer.Get(); art != nullptr && !art->IsDestroyPending())
         world().Destroy(*art);
-    if (instance == this) instance = nullptr;
-    if (Round* round = Round::Of(world()); round != nullptr && round->player == this) round->player = nullptr;
+    if (Round* round = ThisRound(); round != nullptr && round->player == this) round->player = nullptr;
 }
 
 void Character::FixedUpdate() {
-    if (!GameLogic::shouldUpdate) return;
+    Round* round = ThisRound();
+    if (round != nullptr && round->highestIngameFTUEAchieved == 0 && m_timeAlive > kFirstTutorialDelay &&
+        !round->tutorialFlowLive)
+        round->events.TutorialFlowDue();
 
-    if (Global::highestIngameFTUEAchieved == 0 && timeAlive > kFirstTutorialDelay &&
-        !IngameFTUEManager::hasFTUELive) {
-        if (IngameFTUEManager* ftue = IngameFTUEManager::instance.Get()) ftue->ShowFTUEFlow();
-    }
-
-    if (!firstBoundComplete) BindToNearestPlatform(nullptr, nullptr);
-    if (bindQueued || recursiveBindQueued) {
+    if (!m_firstBoundComplete) BindToNearestPlatform(nullptr, nullptr);
+    if (m_bindQueued || m_recursiveBindQueued) {
         BindToNearestPlatform(nullptr, nullptr);
-        bindQueued = false;  // recursiveBindQueued is cleared only by a bind that finds a platform
+        m_bindQueued = false;  // the recursive bind is cleared only by a bind that finds a platform
     }
-    if (cameraOffsetQueued) {
-        if (LevelCam* cam = LevelCam::instance.Get()) cam->ForceOffset();
-        cameraOffsetQueued = false;
+    if (m_cameraOffsetQueued) {
+        if (RoundHost* host = round != nullptr ? round->host.Get() : nullptr) host->ForceCameraOffset();
+        m_cameraOffsetQueued = false;
     }
 
-    if (!isHuge && hugeOnscreen) {
-        const engine::Renderer* figure = tumoRenderer.Get();
+    if (!m_isHuge && m_hugeOnscreen) {
+        const engine::Renderer* figure = m_tumoRenderer.Get();
         if (figure == nullptr || !figure->isVisible()) {
             if (engine::GameObject* giant = huge.Get()) giant->SetActive(false);
-            hugeOnscreen = false;
+            m_hugeOnscreen = false;
         }
     }
 
-    if (!isDead) {
-        if (isHopping)
+    if (!m_isDead) {
+        if (m_isHopping)
             UpdateHop();
-        else if (isFalling)
+        else if (m_isFalling)
             UpdateFalling();
-        timeAlive += world().time().fixedDeltaTime();
+        m_timeAlive += world().time().fixedDeltaTime();
     }
 
-    if (!isHopping && !isFalling && !isDead) {
-        if (Shield* shield = equippedShield.Get();
+    if (!m_isHopping && !m_isFalling && !m_isDead) {
+        if (Shield* shield = m_equippedShield.Get();
             shield != nullptr && shield->showingAnim && !shield->IsBlocking()) {
             if (CharacterSkin* s = skin.Get()) s->PlayIdleAnim();
             shield->showingAnim = false;
         }
     }
 
-    artContainerPos = trans->position();
+    m_artContainerPos = m_trans->position();
 }
 
 void Character::Update() {
-    if (GameLogic::shouldUpdate) UpdateArtContainer();
+    UpdateArtContainer();
 }
 
 void Character::UpdateArtContainer() {
-    if (!isHuge && hugeOnscreen) {
-        if (engine::Transform* giant = hugeTrans()) giant->SetPosition(tumoHugeRestingPosition);
+    if (!m_isHuge && m_hugeOnscreen) {
+        if (engine::Transform* giant = hugeTrans()) giant->SetPosition(m_tumoHugeRestingPosition);
     }
     engine::GameObject* art = artContainer.Get();
     if (art == nullptr) return;
     engine::Transform& visual = art->transform();
-    if (!isHopping && movingPlatform) {
+    if (!m_isHopping && m_movingPlatform) {
         // Riding: the visual sticks to the body, no smoothing lag.
-        artContainerPos = trans->position() + artContainerOffset;
-        visual.SetPosition(artContainerPos);
+        m_artContainerPos = m_trans->position() + artContainerOffset;
+        visual.SetPosition(m_artContainerPos);
     } else {
         // A per-frame blend (not scaled by time); the offset goes on the
         // blended position, not on the target.
         const float t = engine::Mathf::Clamp01(artContainerLerpSpeed);
-        visual.SetPosition(engine::Vec3::Lerp(visual.position(), artContainerPos, t) + artContainerOffset);
+        visual.SetPosition(engine::Vec3::Lerp(visual.position(), m_artContainerPos, t) + artContainerOffset);
     }
 }
 
 bool Character::IsBlocking() const {
-    const Shield* shield = equippedShield.Get();
+    const Shield* shield = m_equippedShield.Get();
     return shield != nullptr && shield->IsBlocking();
 }
 
@@ -182,13 +179,13 @@ void Character::RemapReferences(const engine::CloneMap& map) {
     map.Remap(artContainer);
     map.Remap(huge);
     map.Remap(skin);
-    map.Remap(rb);
-    map.Remap(tumoRenderer);
-    map.Remap(hugeSkin);
-    map.Remap(collider);
+    map.Remap(m_rb);
+    map.Remap(m_tumoRenderer);
+    map.Remap(m_hugeSkin);
+    map.Remap(m_collider);
     map.Remap(dustEmitter);
-    map.Remap(equippedWeapon);
-    map.Remap(equippedShield);
+    map.Remap(m_equippedWeapon);
+    map.Remap(m_equippedShield);
 }
 
 }  // namespace game

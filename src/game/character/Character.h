@@ -55,6 +55,7 @@ class Pickup;
 class PlatformElement;
 class PlatformMovement;
 class PlatformVanisher;
+class Round;
 class Shield;
 class Weapon;
 
@@ -82,9 +83,6 @@ public:
     static constexpr float kGiantColliderScale = 3.0f;
     static constexpr float kTigerTankedFactor = 1.5f;
 
-    // The live character; none between rounds.
-    static engine::Handle<Character> instance;
-
     // --- set on the template ------------------------------------------------
     bool isGod = false;
     engine::Handle<engine::GameObject> artContainer;
@@ -103,62 +101,60 @@ public:
     float artContainerLerpSpeed = 0.2f;  // fraction per frame
     engine::Handle<CharacterSkin> skin;
     float gravitySpeed = -9.8f;  // units per step, per second
-    int maxHealth = 3;
-    static float lastCoinPickupTime;
     float maxTimeBetweenCoinPickupsForAudioPitch = 1.5f;
     std::string pickupSound = "SFX_Pickup_Coin";
-
-    // --- state --------------------------------------------------------------
-    int currentHealth = 0;
-    float hopProgress = 0;
-    bool isHopping = false;
-    bool isFalling = false;
-    bool isHuge = false;
-    bool hugeOnscreen = false;
-    bool hugeHop = false;
-    bool isDead = false;
-    bool bindQueued = false;
-    bool recursiveBindQueued = false;
-    bool cameraOffsetQueued = false;
-    engine::Vec3 hopTargetPosition;
-    engine::Vec3 hopPreviousPosition;
-    float fallSpeed = 0;
-    bool firstBoundComplete = false;
-    engine::Vec2 colSize;
-    engine::Vec2 colOffset;
-    bool hasContinued = false;
-    engine::Handle<engine::Rigidbody2D> rb;
-    // The character's own node; lives as long as this component.
-    engine::Transform* trans = nullptr;
-    // Where the visual goes; read by the level camera.
-    engine::Vec3 artContainerPos;
-    engine::Handle<engine::Renderer> tumoRenderer;
-    engine::Handle<CharacterSkin> hugeSkin;
-    float endHugeTime = 0;
-    engine::Handle<engine::CapsuleCollider2D> collider;
-    // The platform hopped to or stood on (hop target while a hop flies).
-    engine::Handle<PlatformMovement> movingPlatform;
-    engine::Handle<PlatformVanisher> vanishingPlatform;
-    engine::Handle<PlatformElement> currentPlatform;
-    engine::Vec3 tumoHugeRestingPosition;
     engine::Handle<engine::ParticleEmitter> dustEmitter;
-    // Round counters: never reset by a respawn.
-    int distance = 0;
-    int coinsCollected = 0;
-    int gemsCollected = 0;
-    int keysCollected = 0;
-    int specialKeysCollected = 0;
-    int enemiesKilled = 0;
-    // What hurt the character last; whoever deals damage or kills sets it
-    // just before calling TakeDamage or Die. Cleared by a respawn.
-    DamageCause lastDamageCause = DamageCause::None;
-    engine::Handle<Weapon> equippedWeapon;
-    engine::Handle<Shield> equippedShield;
-    bool hasUsedMendedHeart = false;
-    float timeAlive = 0;
-    bool hasUsedExtraLife = false;
 
-    // --- movement -----------------------------------------------------------
+    // --- read accessors -----------------------------------------------------
+    int currentHealth() const { return m_currentHealth; }
+    // Hearts when full: the template's, +1 with ExtraHeart.
+    int maxHealth() const { return m_maxHealth; }
+    bool isHopping() const { return m_isHopping; }
+    bool isFalling() const { return m_isFalling; }
+    // The round's one continue has been taken.
+    bool hasContinued() const { return m_hasContinued; }
+    void MarkContinued() { m_hasContinued = true; }
+    // What hurt the character last; whoever deals damage or kills names it
+    // (Hurt), the character's own falls and contacts set it themselves.
+    // Cleared by a respawn.
+    DamageCause lastDamageCause() const { return m_lastDamageCause; }
+    // Hop progress 0..1 (above 1 on the landing step).
+    float hopProgress() const { return m_hopProgress; }
+    // Where the hop in flight (or the last one) ends.
+    engine::Vec3 hopTargetPosition() const { return m_hopTargetPosition; }
+    engine::Vec3 hopPreviousPosition() const { return m_hopPreviousPosition; }
+    // Units per fixed step; negative is down.
+    float fallSpeed() const { return m_fallSpeed; }
+    // The character has stood on a platform at least once.
+    bool firstBoundComplete() const { return m_firstBoundComplete; }
+    // A bind is retried at every fixed step until a platform is found.
+    bool recursiveBindQueued() const { return m_recursiveBindQueued; }
+    // Game seconds since creation or the last respawn.
+    float timeAlive() const { return m_timeAlive; }
+    bool hasUsedMendedHeart() const { return m_hasUsedMendedHeart; }
+    bool hasUsedExtraLife() const { return m_hasUsedExtraLife; }
+    // Giant mode: the hop in flight changes height; the giant figure is
+    // still shown (shrinking after the end); when giant mode ends (game time).
+    bool hugeHop() const { return m_hugeHop; }
+    bool hugeOnscreen() const { return m_hugeOnscreen; }
+    float endHugeTime() const { return m_endHugeTime; }
+    // Where the giant figure stays while it shrinks.
+    engine::Vec3 tumoHugeRestingPosition() const { return m_tumoHugeRestingPosition; }
+    // Where the visual goes; read by the level camera.
+    engine::Vec3 artContainerPos() const { return m_artContainerPos; }
+    PlatformMovement* movingPlatform() const { return m_movingPlatform.Get(); }
+    Weapon* equippedWeapon() const { return m_equippedWeapon.Get(); }
+    Shield* equippedShield() const { return m_equippedShield.Get(); }
+    engine::CapsuleCollider2D* collider() const { return m_collider.Get(); }
+    engine::Rigidbody2D* rb() const { return m_rb.Get(); }
+    // The capsule's size and offset at normal size.
+    engine::Vec2 colSize() const { return m_colSize; }
+    engine::Vec2 colOffset() const { return m_colOffset; }
+    engine::Renderer* tumoRenderer() const { return m_tumoRenderer.Get(); }
+    // The giant figure's node, or none.
+    engine::Transform* hugeTrans() const;
+
+    // --- movement (CharacterHop.cpp) ----------------------------------------
     // Starts a hop; ignored while hopping, falling or dead (taps are not buffered).
     void TriggerHop();
     // Binds onto the platform below at the next fixed step (and forces the
@@ -181,22 +177,14 @@ public:
     void UpdateFalling();
     void UpdateArtContainer();
 
-    // --- health -------------------------------------------------------------
+    // --- health (CharacterHealth.cpp) ---------------------------------------
     // The round's weapon, shield and hearts.
     void LoadBaseStats();
-    // --- combat (CharacterCombat.cpp) ---------------------------------------
-    // Creates the round's shield and the save's equipped weapon as children.
-    void InitCombatItems();
-    // The HUD's attack button: ignored within the weapon's cooldown, while
-    // dead or giant; ends a block (with endsOnHopOrAttack).
-    void TriggerAttack();
-    // The HUD's block button: ignored while the shield is not available, or
-    // while dead, falling or giant.
-    void TriggerBlock();
-    // Replays the attack animation (a weapon's second strike or shot).
-    void ForceAttackAnim();
     void TakeDamage(int damage, bool canBeBlocked);
     void AddHealth(int newHealth) override;
+    // Dies (unless dead already or within the grace period): the death
+    // animation, then the extra life or the end of the round after
+    // `deathTime` game seconds. The round keeps the cause.
     void Die();
     void UseExtraLife();
     engine::Routine DamageFlash();
@@ -209,16 +197,25 @@ public:
     // The shield exists and is blocking now.
     bool IsBlocking() const override;
 
+    // --- combat (CharacterCombat.cpp) ---------------------------------------
+    // Creates the round's shield and the save's equipped weapon as children.
+    void InitCombatItems();
+    // The HUD's attack button: ignored within the weapon's cooldown, while
+    // dead or giant; ends a block (with endsOnHopOrAttack).
+    void TriggerAttack();
+    // The HUD's block button: ignored while the shield is not available, or
+    // while dead, falling or giant.
+    void TriggerBlock();
+    // Replays the attack animation (a weapon's second strike or shot).
+    void ForceAttackAnim();
+
     // --- the level's view (LevelPlayer) -----------------------------------
     void Hurt(int damage, bool canBeBlocked, DamageCause cause) override;
     void FallFromPlatform() override { SetFalling(0); }
-    bool IsDead() const override { return isDead; }
-    bool IsHuge() const override { return isHuge; }
-    const PlatformElement* CurrentPlatform() const override { return currentPlatform.Get(); }
-    const PlatformVanisher* VanishingPlatform() const override { return vanishingPlatform.Get(); }
-
-    // The giant figure's node, or none.
-    engine::Transform* hugeTrans() const;
+    bool IsDead() const override { return m_isDead; }
+    bool IsHuge() const override { return m_isHuge; }
+    const PlatformElement* CurrentPlatform() const override { return m_currentPlatform.Get(); }
+    const PlatformVanisher* VanishingPlatform() const override { return m_vanishingPlatform.Get(); }
 
     void Awake() override;
     void Start() override;
@@ -228,6 +225,9 @@ public:
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
     void RemapReferences(const engine::CloneMap& map) override;
+    // The whole fixed step and the visual's per-frame follow stop while the
+    // game is paused (the world's run switch).
+    bool FollowsRunSwitch() const override { return true; }
 
 private:
     engine::PhysicsWorld* Physics() const;
@@ -241,8 +241,56 @@ private:
     void ObstacleContact(Obstacle& obstacle, engine::Collider2D& other);
     void EnemyContact(Enemy& enemy);
     void PickupContact(Pickup& pickup);
-    static bool HasPowerup(PowerupType powerup);
-    static void ShowSuperPower(PowerupType powerup);
+    bool HasPowerup(PowerupType powerup) const;
+    void ShowSuperPower(PowerupType powerup);
+    // The round this character plays in; null in a world without one.
+    Round* ThisRound() const;
+
+    // The template's hearts are bound here (see RegisterCharacterComponents).
+    friend void RegisterCharacterComponents();
+    int m_maxHealth = 3;
+
+    // --- state --------------------------------------------------------------
+    int m_currentHealth = 0;
+    float m_hopProgress = 0;
+    bool m_isHopping = false;
+    bool m_isFalling = false;
+    bool m_isHuge = false;
+    bool m_hugeOnscreen = false;
+    bool m_hugeHop = false;
+    bool m_isDead = false;
+    bool m_bindQueued = false;
+    bool m_recursiveBindQueued = false;
+    bool m_cameraOffsetQueued = false;
+    engine::Vec3 m_hopTargetPosition;
+    engine::Vec3 m_hopPreviousPosition;
+    float m_fallSpeed = 0;
+    bool m_firstBoundComplete = false;
+    engine::Vec2 m_colSize;
+    engine::Vec2 m_colOffset;
+    bool m_hasContinued = false;
+    engine::Handle<engine::Rigidbody2D> m_rb;
+    // The character's own node; lives as long as this component.
+    engine::Transform* m_trans = nullptr;
+    engine::Vec3 m_artContainerPos;
+    engine::Handle<engine::Renderer> m_tumoRenderer;
+    engine::Handle<CharacterSkin> m_hugeSkin;
+    float m_endHugeTime = 0;
+    engine::Handle<engine::CapsuleCollider2D> m_collider;
+    // The platform hopped to or stood on (hop target while a hop flies).
+    engine::Handle<PlatformMovement> m_movingPlatform;
+    engine::Handle<PlatformVanisher> m_vanishingPlatform;
+    engine::Handle<PlatformElement> m_currentPlatform;
+    engine::Vec3 m_tumoHugeRestingPosition;
+    DamageCause m_lastDamageCause = DamageCause::None;
+    engine::Handle<Weapon> m_equippedWeapon;
+    engine::Handle<Shield> m_equippedShield;
+    bool m_hasUsedMendedHeart = false;
+    float m_timeAlive = 0;
+    bool m_hasUsedExtraLife = false;
+    // Game time of the last coin picked up: a new run of coins within
+    // maxTimeBetweenCoinPickupsForAudioPitch climbs in pitch.
+    float m_lastCoinPickupTime = 0;
 };
 
 }  // namespace game

@@ -6,13 +6,12 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/character/CharacterSkin.h"
+#include "game/character/MenuStage.h"
 
 namespace game {
 
-engine::Handle<CharacterArea> CharacterArea::instance;
-
 void CharacterArea::Awake() {
-    instance = this;
+    if (MenuStage* stage = world().GetService<MenuStage>()) stage->characterArea = this;
     for (engine::Transform* child : transform().children()) {
         if (auto* found = child->gameObject().GetComponentInChildren<engine::Camera>(true)) {
             camera = found;
@@ -27,7 +26,8 @@ void CharacterArea::Start() {
 }
 
 void CharacterArea::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+    if (MenuStage* stage = world().GetService<MenuStage>(); stage != nullptr && stage->characterArea == this)
+        stage->characterArea = nullptr;
 }
 
 void CharacterArea::RemapReferences(const engine::CloneMap& map) {

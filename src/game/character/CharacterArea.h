@@ -6,8 +6,8 @@
 // glides there in about a quarter of a second. During a round the whole area
 // is hidden, and the character keeps its last position meanwhile.
 //
-// Until a CharacterArea exists in the scene, `instance` is none and callers
-// skip it.
+// The area puts itself on the world's MenuStage when it wakes; until one
+// exists in the scene, MenuStage::characterArea is none and callers skip it.
 #include <string_view>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -30,8 +30,6 @@ class CharacterArea : public engine::ComponentT<CharacterArea> {
 public:
     // Glide speed: the glide's progress per second (a quarter-second glide).
     static constexpr float kGlideSpeed = 4.0f;
-
-    static engine::Handle<CharacterArea> instance;
 
     // --- set on the template ------------------------------------------------
     // The menu character, a child of the area.

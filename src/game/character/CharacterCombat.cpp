@@ -9,7 +9,8 @@
 #include "game/character/CharacterSkin.h"
 #include "game/character/Shield.h"
 #include "game/character/Weapon.h"
-#include "game/session/Global.h"
+#include "game/level/Round.h"
+#include "game/progression/SaveGame.h"
 
 namespace game {
 
@@ -48,13 +49,14 @@ bool IsPlainWeaponName(std::string_view name) {
 void Character::InitCombatItems() {
     // The weapon's creation puts its mods back; a round without a weapon
     // must not keep the last round's.
-    Global::equippedMods.clear();
+    if (Round* round = ThisRound()) round->loadout.equippedMods.clear();
     if (engine::GameObject* shieldObject = CreateCombatItem(world(), transform(), kShieldName)) {
-        equippedShield = shieldObject->GetComponent<Shield>();
-        if (!equippedShield) engine::Log::Error("The shield template has no Shield on its root");
+        m_equippedShield = shieldObject->GetComponent<Shield>();
+        if (!m_equippedShield) engine::Log::Error("The shield template has no Shield on its root");
     }
 
-    const CharacterSave* save = Global::characterSave(world());
+    const SaveGame* saves = world().GetService<SaveGame>();
+    const CharacterSave* save = saves != nullptr ? &saves->record() : nullptr;
     const std::string weaponName = save != nullptr ? save->equippedWeapon : CharacterSave{}.equippedWeapon;
     if (save == nullptr) engine::Log::Warning("No save game: the character carries the default weapon");
     if (!IsPlainWeaponName(weaponName)) {
@@ -63,16 +65,16 @@ void Character::InitCombatItems() {
         return;
     }
     if (engine::GameObject* weaponObject = CreateCombatItem(world(), transform(), weaponName)) {
-        equippedWeapon = weaponObject->GetComponent<Weapon>();
-        if (!equippedWeapon)
+        m_equippedWeapon = weaponObject->GetComponent<Weapon>();
+        if (!m_equippedWeapon)
             engine::Log::Errorf("The weapon template '{}' has no Weapon on its root", weaponName);
     }
 }
 
 void Character::TriggerAttack() {
-    Weapon* weapon = equippedWeapon.Get();
-    if (weapon == nullptr || !weapon->CanAttack() || isDead || isHuge) return;
-    Shield* shield = equippedShield.Get();
+    Weapon* weapon = m_equippedWeapon.Get();
+    if (weapon == nullptr || !weapon->CanAttack() || m_isDead || m_isHuge) return;
+    Shield* shield = m_equippedShield.Get();
     const bool wasBlocking = shield != nullptr && shield->IsBlocking();
     if (wasBlocking && shield->endsOnHopOrAttack) shield->DisableShield();
     weapon->Attack();
@@ -81,14 +83,14 @@ void Character::TriggerAttack() {
 }
 
 void Character::ForceAttackAnim() {
-    const Weapon* weapon = equippedWeapon.Get();
+    const Weapon* weapon = m_equippedWeapon.Get();
     if (CharacterSkin* s = skin.Get())
         s->PlayAttackAnim(weapon != nullptr ? weapon->customWeaponAnim : "", false);
 }
 
 void Character::TriggerBlock() {
-    Shield* shield = equippedShield.Get();
-    if (shield == nullptr || !shield->BlockingAvailable() || isDead || isFalling || isHuge) return;
+    Shield* shield = m_equippedShield.Get();
+    if (shield == nullptr || !shield->BlockingAvailable() || m_isDead || m_isFalling || m_isHuge) return;
     if (CharacterSkin* s = skin.Get()) s->PlayBlockAnim(shield->blockDuration);
     shield->UseShield();
 }

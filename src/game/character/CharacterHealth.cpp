@@ -18,12 +18,9 @@
 #include "game/level/Obstacle.h"
 #include "game/level/Pickup.h"
 #include "game/level/PlatformMovement.h"
+#include "game/level/Round.h"
 #include "game/level/Slime.h"
-#include "game/session/Global.h"
-#include "game/session/KitManager.h"
-#include "game/session/LevelCam.h"
 #include "services/FXMaster.h"
-#include "ui/screens/HudPanel.h"
 
 namespace game {
 
@@ -38,20 +35,21 @@ constexpr const char* kTagPlatform = "Platform";
 constexpr int kFlashFrames = 2;
 }  // namespace
 
-bool Character::HasPowerup(PowerupType powerup) {
-    return Global::HasPowerup(powerup);
+bool Character::HasPowerup(PowerupType powerup) const {
+    const Round* round = ThisRound();
+    return round != nullptr && round->loadout.HasPowerup(powerup);
 }
 
 void Character::ShowSuperPower(PowerupType powerup) {
-    if (HudPanel* hud = HudPanel::instance.Get()) hud->ShowSuperPower(powerup);
+    if (Round* round = ThisRound()) round->events.SuperPowerShown(powerup);
 }
 
 void Character::LoadBaseStats() {
     InitCombatItems();
-    currentHealth = maxHealth;
+    m_currentHealth = m_maxHealth;
     if (HasPowerup(PowerupType::ExtraHeart)) {
-        maxHealth += 1;
-        currentHealth = maxHealth;
+        m_maxHealth += 1;
+        m_currentHealth = m_maxHealth;
         ShowSuperPower(PowerupType::ExtraHeart);
     }
 }
@@ -60,36 +58,41 @@ void Character::LoadBaseStats() {
 void Character::CheckForMilestone(int /*dist*/) {}
 
 void Character::TakeDamage(int damage, bool canBeBlocked) {
-    if (isDead || isGod || isHuge || timeAlive < kGracePeriod) return;
-    if (canBeBlocked && IsBlocking()) damage = equippedShield->DamageShield(damage);
+    if (m_isDead || isGod || m_isHuge || m_timeAlive < kGracePeriod) return;
+    if (canBeBlocked && IsBlocking()) damage = m_equippedShield->DamageShield(damage);
     // Used up by the first call that gets this far, whatever the damage.
-    if (!hasUsedMendedHeart && HasPowerup(PowerupType::CanTakeFirstHit)) {
-        hasUsedMendedHeart = true;
+    if (!m_hasUsedMendedHeart && HasPowerup(PowerupType::CanTakeFirstHit)) {
+        m_hasUsedMendedHeart = true;
         ShowSuperPower(PowerupType::CanTakeFirstHit);
         damage = 0;
     }
     StartRoutine(DamageFlash());
-    currentHealth -= damage;
-    if (currentHealth <= 0) Die();
+    m_currentHealth -= damage;
+    if (m_currentHealth <= 0) Die();
 }
 
 void Character::Hurt(int damage, bool canBeBlocked, DamageCause cause) {
-    lastDamageCause = cause;
+    m_lastDamageCause = cause;
     TakeDamage(damage, canBeBlocked);
 }
 
 void Character::AddHealth(int newHealth) {
-    currentHealth = std::min(maxHealth, currentHealth + newHealth);
+    m_currentHealth = std::min(m_maxHealth, m_currentHealth + newHealth);
 }
 
 void Character::Die() {
-    if (isDead || timeAlive < kGracePeriod) return;
-    if (HudPanel* hud = HudPanel::instance.Get()) hud->ShowPauseButton(false);
-    if (isHuge) SetHuge(false, 5);
+    if (m_isDead || m_timeAlive < kGracePeriod) return;
+    Round* round = ThisRound();
+    if (round != nullptr) {
+        round->events.PauseButtonShown(false);
+        // Every death, so a continue's second death is the one the round ends with.
+        round->stats.deathCause = m_lastDamageCause;
+    }
+    if (m_isHuge) SetHuge(false, 5);
 
-    const bool revive = !hasUsedExtraLife && HasPowerup(PowerupType::ExtraLife);
-    if (revive) hasUsedExtraLife = true;
-    isDead = true;
+    const bool revive = !m_hasUsedExtraLife && HasPowerup(PowerupType::ExtraLife);
+    if (revive) m_hasUsedExtraLife = true;
+    m_isDead = true;
     if (CharacterSkin* s = skin.Get()) s->PlayDeathAnim();
     // Game time: the delay waits while the game is paused.
     Invoke(revive ? "UseExtraLife" : "ShowEOR", deathTime);
@@ -98,12 +101,13 @@ void Character::Die() {
 
 void Character::UseExtraLife() {
     ShowSuperPower(PowerupType::ExtraLife);
-    if (Slime* slime = Slime::instance.Get()) slime->Reset();
+    Round* round = ThisRound();
+    if (Slime* slime = round != nullptr ? round->slime.Get() : nullptr) slime->Reset();
     Respawn();
-    if (KitManager* kits = KitManager::instance.Get())
-        kits->ResetAllKits();
+    if (RoundHost* host = round != nullptr ? round->host.Get() : nullptr)
+        host->ResetAllKits();
     else
-        engine::Log::Warning("Extra life without a kit manager: the level's kits are not restored");
+        engine::Log::Warning("Extra life without a session: the level's kits are not restored");
 }
 
 engine::Routine Character::DamageFlash() {
@@ -115,18 +119,19 @@ engine::Routine Character::DamageFlash() {
 }
 
 void Character::SetHuge(bool newState, float hugeTime) {
-    isHuge = newState;
+    m_isHuge = newState;
     if (engine::GameObject* art = artContainer.Get()) art->SetActive(!newState);
-    LevelCam* cam = LevelCam::instance.Get();
-    engine::CapsuleCollider2D* capsule = collider.Get();
+    Round* round = ThisRound();
+    RoundHost* host = round != nullptr ? round->host.Get() : nullptr;
+    engine::CapsuleCollider2D* capsule = m_collider.Get();
 
     if (!newState) {
-        if (cam != nullptr) cam->ShowTumoHugeBackground(false);
-        tumoHugeRestingPosition = trans->position();
-        if (CharacterSkin* s = hugeSkin.Get()) s->ShrinkTumoHuge();
+        if (host != nullptr) host->ShowTumoHugeBackground(false);
+        m_tumoHugeRestingPosition = m_trans->position();
+        if (CharacterSkin* s = m_hugeSkin.Get()) s->ShrinkTumoHuge();
         if (capsule != nullptr) {
-            capsule->size = colSize;
-            capsule->offset = colOffset;
+            capsule->size = m_colSize;
+            capsule->offset = m_colOffset;
         }
         return;
     }
@@ -135,36 +140,36 @@ void Character::SetHuge(bool newState, float hugeTime) {
         ShowSuperPower(PowerupType::TigerTanked);
         hugeTime *= kTigerTankedFactor;
     }
-    if (cam != nullptr) cam->ShowTumoHugeBackground(true);
+    if (host != nullptr) host->ShowTumoHugeBackground(true);
     Audio::Stop("MUS_Gameplay_Lp");
     Audio::SetCategoryVolume("SFX_Player", 0);
     Audio::Play("MUS_Sting_TumoHuge_Start");
     Audio::Play("MUS_Sting_TumoHuge_Loop");
-    endHugeTime = GameTime() + hugeTime;
-    if (CharacterSkin* s = hugeSkin.Get()) s->PlayRunAnim();
-    if (engine::Transform* giant = hugeTrans()) giant->SetPosition(trans->position());
-    hugeOnscreen = true;
+    m_endHugeTime = GameTime() + hugeTime;
+    if (CharacterSkin* s = m_hugeSkin.Get()) s->PlayRunAnim();
+    if (engine::Transform* giant = hugeTrans()) giant->SetPosition(m_trans->position());
+    m_hugeOnscreen = true;
     if (capsule != nullptr) {
-        capsule->size = colSize * kGiantColliderScale;
-        capsule->offset = colOffset * kGiantColliderScale;
+        capsule->size = m_colSize * kGiantColliderScale;
+        capsule->offset = m_colOffset * kGiantColliderScale;
     }
     if (engine::GameObject* giant = huge.Get()) giant->SetActive(true);
-    if (!isHopping) TriggerHop();
+    if (!m_isHopping) TriggerHop();
 }
 
 void Character::ContinueOrEndGiantMode() {
-    const bool timeUp = GameTime() > endHugeTime;
+    const bool timeUp = GameTime() > m_endHugeTime;
     if (timeUp) {
         engine::PhysicsWorld* physics = Physics();
         const bool obstacleNear =
             physics != nullptr &&
-            physics->OverlapCircle(trans->position().xy(), kGiantEndObstacleRadius, obstacleLayer) != nullptr;
+            physics->OverlapCircle(m_trans->position().xy(), kGiantEndObstacleRadius, obstacleLayer) != nullptr;
         if (obstacleNear) {
             TriggerHop();
             return;
         }
     }
-    if (!timeUp || vanishingPlatform || movingPlatform) {
+    if (!timeUp || m_vanishingPlatform || m_movingPlatform) {
         TriggerHop();
         return;
     }
@@ -175,17 +180,17 @@ void Character::ContinueOrEndGiantMode() {
     Audio::Stop("MUS_Sting_TumoHuge_Loop");
     Audio::Play("MUS_Sting_TumoHuge_End");
     Audio::Play("MUS_Gameplay_Lp");
-    tumoHugeRestingPosition = trans->position();
+    m_tumoHugeRestingPosition = m_trans->position();
 }
 
 void Character::CoinSound() {
     const float now = GameTime();
-    if (now > lastCoinPickupTime + maxTimeBetweenCoinPickupsForAudioPitch) {
+    if (now > m_lastCoinPickupTime + maxTimeBetweenCoinPickupsForAudioPitch) {
         // A new run of coins starts again from the lowest pitch.
         if (engine::audio::AudioItem* item = Audio::GetAudioItem(pickupSound)) item->SetLastChosenVariant(-1);
     }
     Audio::Play(pickupSound);
-    lastCoinPickupTime = now;
+    m_lastCoinPickupTime = now;
 }
 
 void Character::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -212,11 +217,11 @@ void Character::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (collision.collider == nullptr) return;
     engine::Collider2D& other = *collision.collider;
     engine::GameObject& object = other.gameObject();
-    if (isFalling && object.CompareTag(kTagPlatform)) {
+    if (m_isFalling && object.CompareTag(kTagPlatform)) {
         PlatformMovement* mover = object.GetComponentInParent<PlatformMovement>();
         // A moving platform whose pivot is well above the falling character
         // does not catch it.
-        if (mover != nullptr && trans->position().y < mover->transform().position().y - kMovingCatchTolerance)
+        if (mover != nullptr && m_trans->position().y < mover->transform().position().y - kMovingCatchTolerance)
             return;
         BindToNearestPlatform(&other, mover);
         return;
@@ -231,24 +236,24 @@ void Character::ObstacleContact(Obstacle& obstacle, engine::Collider2D& other) {
     // falling has missed its platform: the slime below only ends that fall
     // early, and the round still ends as a fall.
     const bool isSlime = obstacle.gameObject().GetComponentInParent<Slime>(true) != nullptr;
-    const bool slimeEndsFall = isSlime && isFalling;
+    const bool slimeEndsFall = isSlime && m_isFalling;
     const DamageCause slimeCause = slimeEndsFall ? DamageCause::Fall : DamageCause::Slime;
-    if (obstacle.instaDeath && !isGod && timeAlive > kGracePeriod) {
-        lastDamageCause = isSlime ? slimeCause : DamageCause::InstantDeath;
-        if (slimeEndsFall && !isDead) Audio::Play("MUS_Sting_PlayerDeath");
-        currentHealth = 0;
+    if (obstacle.instaDeath && !isGod && m_timeAlive > kGracePeriod) {
+        m_lastDamageCause = isSlime ? slimeCause : DamageCause::InstantDeath;
+        if (slimeEndsFall && !m_isDead) Audio::Play("MUS_Sting_PlayerDeath");
+        m_currentHealth = 0;
         Die();
         return;
     }
-    if (!isDead && !obstacle.hitPlayerSound.empty()) Audio::Play(obstacle.hitPlayerSound);
+    if (!m_isDead && !obstacle.hitPlayerSound.empty()) Audio::Play(obstacle.hitPlayerSound);
     const bool blocked = obstacle.canBeBlocked && IsBlocking();
     // Taken before the touch: an obstacle knocked away by the shield has its
     // collider switched off afterwards.
-    const engine::Vec2 impactPoint = blocked ? other.ClosestPoint(trans->position().xy()) : engine::Vec2{};
+    const engine::Vec2 impactPoint = blocked ? other.ClosestPoint(m_trans->position().xy()) : engine::Vec2{};
     if (!blocked) {
         // An enemy's thrown projectile hurts as an obstacle, but the enemy threw it.
         const bool thrown = obstacle.gameObject().GetComponent<EnemyProjectile>() != nullptr;
-        lastDamageCause = isSlime ? slimeCause : thrown ? DamageCause::Enemy : DamageCause::Hazard;
+        m_lastDamageCause = isSlime ? slimeCause : thrown ? DamageCause::Enemy : DamageCause::Hazard;
         TakeDamage(obstacle.damage, false);
     }
     obstacle.TouchedFromPlayer();
@@ -257,13 +262,13 @@ void Character::ObstacleContact(Obstacle& obstacle, engine::Collider2D& other) {
 
 void Character::EnemyContact(Enemy& enemy) {
     if (enemy.isDead) return;
-    if (isHuge) {
+    if (m_isHuge) {
         enemy.DieFromPlayer();  // a giant's kill counts for the round
     } else if (enemy.attackCanBeBlocked && IsBlocking()) {
         enemy.PlayerTouch();
     } else {
         enemy.PlayerTouch();
-        lastDamageCause = DamageCause::Enemy;
+        m_lastDamageCause = DamageCause::Enemy;
         TakeDamage(enemy.damageOnTouch, false);
         Audio::Play("SFX_Player_Impact_Gen");
     }
@@ -275,9 +280,10 @@ void Character::PickupContact(Pickup& pickup) {
     if (pickup.collectOnWeaponHitOnly || pickup.collected) return;
     pickup.Collect();
     if (pickup.pickupFX == services::FXTypes::CoinPickup) {
-        coinsCollected += pickup.pickupValue;
+        Round* round = ThisRound();
+        if (round != nullptr) round->stats.coinsCollected += pickup.pickupValue;
         CoinSound();
-        if (HudPanel* hud = HudPanel::instance.Get()) hud->UpdateCoins(coinsCollected);
+        if (round != nullptr) round->events.CoinsChanged(round->stats.coinsCollected);
     }
 }
 

@@ -2,6 +2,7 @@
 // onto platforms and respawning.
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -16,10 +17,9 @@
 #include "game/level/PlatformElement.h"
 #include "game/level/PlatformMovement.h"
 #include "game/level/PlatformVanisher.h"
+#include "game/level/Round.h"
 #include "game/level/Slime.h"
-#include "game/session/KitManager.h"
 #include "services/AnalyticsManager.h"
-#include "ui/screens/HudPanel.h"
 
 namespace game {
 
@@ -32,8 +32,8 @@ constexpr engine::Vec2 kDown{0, -1};
 // The platform component on a collider's object (or above it, for platforms
 // whose collider sits on a child).
 template <typename T>
-T* PlatformPart(const engine::Collider2D& collider) {
-    return collider.gameObject().GetComponentInParent<T>();
+T* PlatformPart(const engine::Collider2D& m_collider) {
+    return m_collider.gameObject().GetComponentInParent<T>();
 }
 
 // Where the character stands on a moving platform.
@@ -43,73 +43,70 @@ engine::Vec3 StandingPoint(const PlatformMovement& platform) {
     return platform.transform().position();
 }
 
-KitManager* LiveKitManager() {
-    KitManager* kits = KitManager::instance.Get();
-    return kits != nullptr && !kits->IsDestroyPending() ? kits : nullptr;
-}
 
 }  // namespace
 
 void Character::SetPositionTo(engine::Vec3 p) {
     // The body follows its Transform before the next step or query.
-    trans->SetPosition(p);
+    m_trans->SetPosition(p);
 }
 
 void Character::DetachFromPlatform() {
-    if (trans->parent() != nullptr) trans->SetParent(nullptr, true);
+    if (m_trans->parent() != nullptr) m_trans->SetParent(nullptr, true);
 }
 
 void Character::TriggerHop() {
-    if (isHopping || isFalling || isDead) return;
+    if (m_isHopping || m_isFalling || m_isDead) return;
 
-    if (Shield* shield = equippedShield.Get();
+    if (Shield* shield = m_equippedShield.Get();
         shield != nullptr && shield->endsOnHopOrAttack && shield->IsBlocking())
         shield->DisableShield();
 
     DetachFromPlatform();
-    vanishingPlatform = nullptr;
-    currentPlatform = nullptr;
-    movingPlatform = nullptr;
+    m_vanishingPlatform = nullptr;
+    m_currentPlatform = nullptr;
+    m_movingPlatform = nullptr;
 
-    KitManager* kits = LiveKitManager();
-    if (kits == nullptr || !kits->inPortalWorld) {
-        if (Slime* slime = Slime::instance.Get()) slime->TriggerHop();
+    Round* round = ThisRound();
+    RoundHost* host = round != nullptr ? round->host.Get() : nullptr;
+    if (host == nullptr || !host->InPortalWorld()) {
+        if (Slime* slime = round != nullptr ? round->slime.Get() : nullptr) slime->TriggerHop();
     }
 
-    hopProgress = 0;
-    hopTargetPosition = GetNextHopPosition();
-    hopPreviousPosition = trans->position();
+    m_hopProgress = 0;
+    m_hopTargetPosition = GetNextHopPosition();
+    m_hopPreviousPosition = m_trans->position();
 
-    if (HudPanel* hud = HudPanel::instance.Get()) {
-        hud->UpdateMilestonePosition(static_cast<float>(distance));
-        hud->TriggerProgressAnim(false);
+    if (round != nullptr) {
+        round->events.MilestonePosition(static_cast<float>(round->stats.distance));
+        round->events.MilestoneProgress(false);
     }
 
-    hugeHop = isHuge && std::fabs(hopTargetPosition.y - hopPreviousPosition.y) > hugeHopThreshold;
+    m_hugeHop = m_isHuge && std::fabs(m_hopTargetPosition.y - m_hopPreviousPosition.y) > hugeHopThreshold;
 
-    isHopping = true;
+    m_isHopping = true;
     Audio::Play("SFX_Player_Jump");
     if (CharacterSkin* s = skin.Get()) s->PlayJumpAnim();
     services::AnalyticsManager::TrackStep();
 }
 
 void Character::QueuePlatformBind(bool forceCamera) {
-    bindQueued = true;
-    if (forceCamera) cameraOffsetQueued = true;
+    m_bindQueued = true;
+    if (forceCamera) m_cameraOffsetQueued = true;
 }
 
 void Character::RecursiveBindQueue() {
-    recursiveBindQueued = true;
+    m_recursiveBindQueued = true;
 }
 
 void Character::SetFalling(float initialVelocity) {
-    if (isFalling) return;
-    isFalling = true;
-    fallSpeed = initialVelocity;
+    if (m_isFalling) return;
+    m_isFalling = true;
+    m_fallSpeed = initialVelocity;
 }
 
 engine::Vec3 Character::GetNextHopPosition() {
-    const engine::Vec3 from = trans->position();
+    const engine::Vec3 from = m_trans->position();
     float x = from.x;
     const float y = from.y;
     engine::PhysicsWorld* physics = Physics();
@@ -122,32 +119,32 @@ engine::Vec3 Character::GetNextHopPosition() {
             if (auto hit = physics->Raycast({x, y + jumpHeight}, kDown, kHopProbeLength, platformLayers)) {
                 const engine::Collider2D& platform = *hit->collider;
                 engine::Vec3 target(platform.transform().position().x, hit->point.y, 0);
-                movingPlatform = PlatformPart<PlatformMovement>(platform);
-                if (PlatformMovement* mover = movingPlatform.Get())
+                m_movingPlatform = PlatformPart<PlatformMovement>(platform);
+                if (PlatformMovement* mover = m_movingPlatform.Get())
                     target = StandingPoint(*mover);
                 else
-                    vanishingPlatform = PlatformPart<PlatformVanisher>(platform);
-                currentPlatform = PlatformPart<PlatformElement>(platform);
+                    m_vanishingPlatform = PlatformPart<PlatformVanisher>(platform);
+                m_currentPlatform = PlatformPart<PlatformElement>(platform);
                 return target;
             }
         }
         // A normal character probes one column; a giant up to five.
-        if (!isHuge || attempts >= kGiantExtraProbes) break;
+        if (!m_isHuge || attempts >= kGiantExtraProbes) break;
     }
 
     // Nothing below: the hop flies to the empty column at the same height and
     // the fall follows, unless a moving platform passes right there.
-    isFalling = true;
+    m_isFalling = true;
     // A fall into a gap starts from rest, as a fall off a vanished platform
     // does; a speed left over from an earlier fall would drop it at once.
-    fallSpeed = 0;
+    m_fallSpeed = 0;
     if (physics != nullptr) {
         if (engine::Collider2D* near =
                 physics->OverlapCircle({x, y}, kEmptyColumnProbeRadius, platformLayers)) {
-            movingPlatform = PlatformPart<PlatformMovement>(*near);
-            if (PlatformMovement* mover = movingPlatform.Get()) {
-                isFalling = false;
-                currentPlatform = PlatformPart<PlatformElement>(*near);
+            m_movingPlatform = PlatformPart<PlatformMovement>(*near);
+            if (PlatformMovement* mover = m_movingPlatform.Get()) {
+                m_isFalling = false;
+                m_currentPlatform = PlatformPart<PlatformElement>(*near);
                 return StandingPoint(*mover);
             }
         }
@@ -156,18 +153,18 @@ engine::Vec3 Character::GetNextHopPosition() {
 }
 
 void Character::UpdateHop() {
-    if (hopProgress < 1) {
-        hopProgress += world().time().fixedDeltaTime() * hopSpeed;
-        if (HudPanel* hud = HudPanel::instance.Get())
-            hud->UpdateMilestonePosition(hopProgress + static_cast<float>(distance));
+    if (m_hopProgress < 1) {
+        m_hopProgress += world().time().fixedDeltaTime() * hopSpeed;
+        if (Round* round = ThisRound())
+            round->events.MilestonePosition(m_hopProgress + static_cast<float>(round->stats.distance));
         // Multiplied at every step: a flat giant hop accelerates and is over
         // in a few steps.
-        if (isHuge && !hugeHop) hopProgress *= hugeSpeedMultiplier;
+        if (m_isHuge && !m_hugeHop) m_hopProgress *= hugeSpeedMultiplier;
         // The hop homes in on a moving platform's standing point.
-        if (PlatformMovement* mover = movingPlatform.Get()) hopTargetPosition = StandingPoint(*mover);
+        if (PlatformMovement* mover = m_movingPlatform.Get()) m_hopTargetPosition = StandingPoint(*mover);
         engine::Vec3 p =
-            engine::Vec3::Lerp(hopPreviousPosition, hopTargetPosition, engine::Mathf::Clamp01(hopProgress));
-        if (!isHuge || hugeHop) p.y += hopCurve.Evaluate(hopProgress) * hopHeight;
+            engine::Vec3::Lerp(m_hopPreviousPosition, m_hopTargetPosition, engine::Mathf::Clamp01(m_hopProgress));
+        if (!m_isHuge || m_hugeHop) p.y += hopCurve.Evaluate(m_hopProgress) * hopHeight;
         SetPositionTo(p);
         return;
     }
@@ -175,52 +172,54 @@ void Character::UpdateHop() {
 }
 
 void Character::Land() {
-    isHopping = false;
+    m_isHopping = false;
     if (CharacterSkin* s = skin.Get()) s->PlayIdleAnim();
 
     // Off and on again restarts the dust burst.
     engine::ParticleEmitter* dust = dustEmitter.Get();
     if (dust != nullptr) dust->gameObject().SetActive(false);
-    distance += 1;
-    if (HudPanel* hud = HudPanel::instance.Get()) hud->UpdateScore(distance);
+    Round* round = ThisRound();
+    // A character in a world without a round still hops; only the score is missing.
+    const int distance = round != nullptr ? ++round->stats.distance : 0;
+    if (round != nullptr) round->events.ScoreChanged(distance);
     if (dust != nullptr) dust->gameObject().SetActive(true);
 
     Audio::Play("SFX_Player_Land");
 
-    if (PlatformMovement* mover = movingPlatform.Get()) trans->SetParent(&mover->transform(), true);
-    if (PlatformVanisher* vanisher = vanishingPlatform.Get()) vanisher->CharacterHasLanded();
+    if (PlatformMovement* mover = m_movingPlatform.Get()) m_trans->SetParent(&mover->transform(), true);
+    if (PlatformVanisher* vanisher = m_vanishingPlatform.Get()) vanisher->CharacterHasLanded();
 
     CheckForMilestone(distance);
 
-    if (isHuge) ContinueOrEndGiantMode();
+    if (m_isHuge) ContinueOrEndGiantMode();
 }
 
 void Character::UpdateFalling() {
-    fallSpeed += world().time().fixedDeltaTime() * gravitySpeed;
-    engine::Vec3 p = trans->position();
-    p.y += fallSpeed;
+    m_fallSpeed += world().time().fixedDeltaTime() * gravitySpeed;
+    engine::Vec3 p = m_trans->position();
+    p.y += m_fallSpeed;
     SetPositionTo(p);
     if (p.y < kDeathHeight) {
-        lastDamageCause = DamageCause::Fall;
+        m_lastDamageCause = DamageCause::Fall;
         Audio::Play("MUS_Sting_PlayerDeath");
-        isFalling = false;
+        m_isFalling = false;
         Die();
     }
 }
 
 void Character::BindToNearestPlatform(engine::Collider2D* newCollider, PlatformMovement* tmpMovingPlatform) {
-    engine::Vec3 origin = newCollider != nullptr ? newCollider->transform().position() : trans->position();
+    engine::Vec3 origin = newCollider != nullptr ? newCollider->transform().position() : m_trans->position();
     origin.y += 2 * jumpHeight;
 
     if (tmpMovingPlatform != nullptr) {
         // Caught by a moving platform: onto its standing point, carried by it.
-        movingPlatform = tmpMovingPlatform;
+        m_movingPlatform = tmpMovingPlatform;
         const engine::Vec3 p = StandingPoint(*tmpMovingPlatform);
-        hopTargetPosition = p;
+        m_hopTargetPosition = p;
         SetPositionTo(p);
-        artContainerPos = p;
-        isFalling = false;
-        if (!isHopping) trans->SetParent(&tmpMovingPlatform->transform(), true);
+        m_artContainerPos = p;
+        m_isFalling = false;
+        if (!m_isHopping) m_trans->SetParent(&tmpMovingPlatform->transform(), true);
         return;
     }
 
@@ -229,46 +228,47 @@ void Character::BindToNearestPlatform(engine::Collider2D* newCollider, PlatformM
     auto hit = physics->Raycast(origin.xy(), kDown, kBindProbeLength, platformLayers);
     if (!hit) return;  // a queued recursive bind tries again at the next step
 
-    recursiveBindQueued = false;
+    m_recursiveBindQueued = false;
     const engine::Collider2D& platform = *hit->collider;
     engine::Vec3 p(platform.transform().position().x, hit->point.y, 0);
-    movingPlatform = PlatformPart<PlatformMovement>(platform);
-    if (PlatformMovement* mover = movingPlatform.Get()) p = StandingPoint(*mover);
+    m_movingPlatform = PlatformPart<PlatformMovement>(platform);
+    if (PlatformMovement* mover = m_movingPlatform.Get()) p = StandingPoint(*mover);
     SetPositionTo(p);
-    artContainerPos = p;
-    firstBoundComplete = true;
+    m_artContainerPos = p;
+    m_firstBoundComplete = true;
 }
 
 void Character::Respawn() {
-    KitManager* kits = LiveKitManager();
-    const bool inPortalWorld = kits != nullptr && kits->inPortalWorld;
+    Round* round = ThisRound();
+    RoundHost* host = round != nullptr ? round->host.Get() : nullptr;
+    const bool inPortalWorld = host != nullptr && host->InPortalWorld();
     engine::Log::Infof("WE WERE IN PORTAL WORLD! {}", inPortalWorld ? "True" : "False");
-    if (HudPanel* hud = HudPanel::instance.Get()) hud->ShowPauseButton(true);
-    if (inPortalWorld) kits->SpawnPortalWorld(true);
+    if (round != nullptr) round->events.PauseButtonShown(true);
+    if (inPortalWorld) host->LeavePortalWorld();
 
-    timeAlive = 0;
-    lastDamageCause = DamageCause::None;
-    movingPlatform = nullptr;
-    vanishingPlatform = nullptr;
+    m_timeAlive = 0;
+    m_lastDamageCause = DamageCause::None;
+    m_movingPlatform = nullptr;
+    m_vanishingPlatform = nullptr;
     // Beyond the two above: the platform stood on at death is far away now;
     // an explosion there must not drop the revived character.
-    currentPlatform = nullptr;
+    m_currentPlatform = nullptr;
     // A death in mid-hop leaves the hop unfinished; it must not resume from
     // where the character died.
-    isHopping = false;
-    hopProgress = 0;
+    m_isHopping = false;
+    m_hopProgress = 0;
     DetachFromPlatform();
 
-    if (kits != nullptr)
-        SetPositionTo(kits->NearestSpawnPosition(trans->position()));
+    if (const std::optional<engine::Vec3> spawn = host ? host->NearestSpawnPosition(m_trans->position()) : std::nullopt)
+        SetPositionTo(*spawn);
     else
         engine::Log::Warning("Respawn without a kit manager: the character stays where it is");
     BindToNearestPlatform(nullptr, nullptr);
 
-    isFalling = false;
-    currentHealth = maxHealth;
+    m_isFalling = false;
+    m_currentHealth = m_maxHealth;
     if (CharacterSkin* s = skin.Get()) s->PlayIdleAnim();
-    isDead = false;
+    m_isDead = false;
 }
 
 }  // namespace game

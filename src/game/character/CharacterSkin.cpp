@@ -12,13 +12,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/MaterialProperty.h"
-#include "engine/storage/StorageService.h"
-#include "game/progression/GameTables.h"
 #include "game/character/Weapon.h"
-#include "game/progression/WeaponDataStats.h"
 #include "game/progression/CharacterSave.h"
-#include "game/session/GameLogic.h"
-#include "game/session/Global.h"
+#include "game/progression/GameTables.h"
+#include "game/progression/SaveGame.h"
+#include "game/progression/WeaponDataStats.h"
 
 namespace game {
 
@@ -64,17 +62,15 @@ void CharacterSkin::Start() {
 }
 
 void CharacterSkin::UnlockAllForDevelopment() {
-    GameLogic* logic = GameLogic::instance.Get();
-    if (!logic || (!logic->unlockAllCostumes && !logic->unlockAllWeapons)) return;
-    CharacterSave* save = Global::characterSave(world());
-    if (!save) return;
     const GameTables* tables = world().GetService<GameTables>();
-    if (!tables) return;
-    if (logic->unlockAllCostumes) {
-        for (const CostumeDataStat& costume : tables->costumes.stats) save->UnlockCostume(costume.name);
+    if (!tables || (!tables->unlockAllCostumes && !tables->unlockAllWeapons)) return;
+    SaveGame* saves = world().GetService<SaveGame>();
+    if (!saves) return;
+    if (tables->unlockAllCostumes) {
+        for (const CostumeDataStat& costume : tables->costumes.stats) saves->UnlockCostume(costume.name);
     }
-    if (logic->unlockAllWeapons) {
-        for (const WeaponDataStat& weapon : tables->weapons.stats) save->UnlockWeapon(weapon.templateName);
+    if (tables->unlockAllWeapons) {
+        for (const WeaponDataStat& weapon : tables->weapons.stats) saves->UnlockWeapon(weapon.templateName);
     }
 }
 
@@ -105,7 +101,8 @@ engine::AnimationState* CharacterSkin::skeletonAnimState() const {
 // --- look -------------------------------------------------------------------
 
 CharacterSave* CharacterSkin::LiveSave() const {
-    return Global::heldCharacterSave();
+    SaveGame* saves = world().GetService<SaveGame>();
+    return saves != nullptr ? &saves->record() : nullptr;
 }
 
 std::vector<std::string>& CharacterSkin::activeSkins() {
@@ -117,11 +114,14 @@ std::vector<std::string>& CharacterSkin::activeSkins() {
 
 bool CharacterSkin::LoadSkin() {
     if (!isPlayer) return false;
-    if (auto* storage = world().GetService<engine::StorageService>()) {
-        Global::SetCharacterSave(CharacterSave::Load(storage->store(), Global::defaultSaveName));
-    } else if (!Global::heldCharacterSave()) {
-        engine::Log::Warning("No save game store in this world: the figure wears a fresh save game");
-        Global::SetCharacterSave(CharacterSave());
+    // The held record is replaced by the stored one: changes not saved
+    // before a round starts are dropped.
+    if (SaveGame* saves = world().GetService<SaveGame>()) {
+        if (saves->store() == nullptr)
+            engine::Log::Warning("No save game store in this world: the figure wears a fresh save game");
+        saves->Load();
+    } else {
+        engine::Log::Warning("No save game in this world: the figure wears its template's look");
     }
     GenerateSkin();
     return true;
@@ -226,12 +226,12 @@ void CharacterSkin::SaveSkin() {
         engine::Log::Warning("SaveSkin: there is no live save game to store");
         return;
     }
-    auto* storage = world().GetService<engine::StorageService>();
-    if (!storage) {
+    SaveGame* saves = world().GetService<SaveGame>();
+    if (saves->store() == nullptr) {
         engine::Log::Warning("SaveSkin: no save game store in this world");
         return;
     }
-    save->Save(storage->store(), Global::defaultSaveName);
+    saves->Save();
 }
 
 std::vector<std::shared_ptr<const engine::Skin>> CharacterSkin::GetSkins() const {

@@ -8,7 +8,6 @@
 #include "game/level/Enemy.h"
 #include "game/level/Obstacle.h"
 #include "game/level/Pickup.h"
-#include "game/session/GameLogic.h"
 #include "services/FXMaster.h"
 
 namespace game {
@@ -38,7 +37,6 @@ void PlayerProjectile::Init(engine::Vec3 startPosition, float newSpeed, engine::
 }
 
 void PlayerProjectile::Update() {
-    if (!GameLogic::shouldUpdate) return;
     const float dt = world().time().deltaTime();
     if (!useRigidbodyMovement) transform().Translate(direction * (speed * dt));
     currentAge += dt;

@@ -62,6 +62,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // A paused game holds projectiles where they are (the world's run switch).
+    bool FollowsRunSwitch() const override { return true; }
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
     void RemapReferences(const engine::CloneMap& map) override;

@@ -78,7 +78,7 @@ void ProjectileWeapon::Attack() {
 
 void ProjectileWeapon::DoubleShot() {
     Audio::Play(kShootSound);
-    if (Character* character = Character::instance.Get()) character->ForceAttackAnim();
+    if (Character* character = gameObject().GetComponentInParent<Character>()) character->ForceAttackAnim();
     FireNext();
 }
 

@@ -33,7 +33,7 @@ void RegisterCharacterComponents() {
         .Field("artContainerLerpSpeed", &Character::artContainerLerpSpeed)
         .Field("skin", &Character::skin)
         .Field("gravitySpeed", &Character::gravitySpeed)
-        .Field("maxHealth", &Character::maxHealth)
+        .Field("maxHealth", &Character::m_maxHealth)
         .Field("maxTimeBetweenCoinPickupsForAudioPitch", &Character::maxTimeBetweenCoinPickupsForAudioPitch)
         .Field("pickupSound", &Character::pickupSound)
         .Field("dustEmitter", &Character::dustEmitter);

@@ -11,7 +11,8 @@
 #include "game/level/Enemy.h"
 #include "game/level/Obstacle.h"
 #include "game/level/Pickup.h"
-#include "game/session/Global.h"
+#include "game/level/Round.h"
+#include "game/progression/SaveGame.h"
 #include "services/FXMaster.h"
 
 namespace game {
@@ -38,14 +39,17 @@ void Weapon::Awake() {
 }
 
 void Weapon::AddMods() {
-    Global::equippedMods.clear();
-    const CharacterSave* save = Global::characterSave(world());
-    if (save == nullptr) return;
+    Round* round = Round::Of(world());
+    if (round == nullptr) return;
+    Loadout& loadout = round->loadout;
+    loadout.equippedMods.clear();
+    const SaveGame* saves = world().GetService<SaveGame>();
+    if (saves == nullptr) return;
+    const auto& owned = saves->record().ownedPureWeaponMods;
     for (WeaponMods mod : equippableMods) {
         const std::string_view name = engine::EnumName(mod);
-        const auto& owned = save->ownedPureWeaponMods;
-        if (mod == WeaponMods::None || name.empty() || Global::HasMod(mod)) continue;
-        if (std::find(owned.begin(), owned.end(), name) != owned.end()) Global::equippedMods.push_back(mod);
+        if (mod == WeaponMods::None || name.empty() || loadout.HasMod(mod)) continue;
+        if (std::find(owned.begin(), owned.end(), name) != owned.end()) loadout.equippedMods.push_back(mod);
     }
 }
 
@@ -56,8 +60,9 @@ bool Weapon::CanAttack() {
 }
 
 void Weapon::Attack() {
-    Character* character = Character::instance.Get();
-    if (character == nullptr || character->isDead) return;
+    // The weapon is carried as a child of its character.
+    Character* character = gameObject().GetComponentInParent<Character>();
+    if (character == nullptr || character->IsDead()) return;
 
     engine::PhysicsWorld* physics = world().GetService<engine::PhysicsWorld>();
     engine::Collider2D* hit =

@@ -11,7 +11,8 @@
 // animation.
 //
 // At creation the weapon switches its swing effect off and puts the mods it
-// can carry that the save game owns into Global::equippedMods.
+// can carry that the save game owns into the round's loadout
+// (Round::loadout.equippedMods).
 //
 // Times are game-clock seconds; distances world units.
 #include <string>
@@ -60,7 +61,7 @@ public:
     // The second strike of the current double slash has been scheduled.
     bool usedDoubleSlash = false;
 
-    // Global::equippedMods = the carried mods whose names the save owns.
+    // The round's equipped mods = the carried mods whose names the save owns.
     virtual void AddMods();
     // Whether the cooldown since the last attack is over (strictly).
     virtual bool CanAttack();

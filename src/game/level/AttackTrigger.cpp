@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
-#include "game/character/Character.h"
 #include "game/level/Enemy.h"
+#include "game/level/LevelPlayer.h"
 
 namespace game {
 
@@ -29,7 +29,7 @@ bool AttackTrigger::IsTouchingPlayer() const {
 void AttackTrigger::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::GameObject& object = other.gameObject();
     if (!object.CompareTag(kTagPlayer)) return;
-    character = object.GetComponentInParent<Character>(true);
+    character = object.GetComponentInParent<LevelPlayer>(true);
     if (Enemy* e = enemy.Get()) e->Attack();
 }
 

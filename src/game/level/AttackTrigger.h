@@ -11,8 +11,8 @@
 
 namespace game {
 
-class Character;
 class Enemy;
+class LevelPlayer;
 
 class AttackTrigger : public engine::ComponentT<AttackTrigger> {
     HOPRUN_COMPONENT("AttackTrigger")
@@ -21,7 +21,7 @@ public:
     // The enemy this range belongs to; the nearest one above when not set.
     engine::Handle<Enemy> enemy;
     // The character inside the range, if any.
-    engine::Handle<Character> character;
+    engine::Handle<LevelPlayer> character;
 
     bool IsTouchingPlayer() const;
 

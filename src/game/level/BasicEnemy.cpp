@@ -1,22 +1,22 @@
 #include "game/level/BasicEnemy.h"
 
+#include <array>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/character/Character.h"
 #include "game/level/AttackTrigger.h"
+#include "game/level/LevelPlayer.h"
 #include "game/level/PlatformElement.h"
-#include "game/session/GameLogic.h"
+#include "game/level/Round.h"
 #include "services/FXMaster.h"
 
 namespace game {
 
 using engine::audio::Audio;
-
-std::array<engine::Collider2D*, BasicEnemy::kExplosionBufferSize> BasicEnemy::explodingPlatforms{};
 
 void BasicEnemy::RemapReferences(const engine::CloneMap& map) {
     Enemy::RemapReferences(map);
@@ -43,6 +43,8 @@ void BasicEnemy::Attack() {
     }
 }
 
+// The strike and the volley are routines, so they go on while the world's
+// run switch is off: an attack under way always finishes, as it always has.
 engine::Routine BasicEnemy::StrikeRoutine() {
     float t = 0;
     if (enemyType == EnemyType::Exploding) PlayAttack();  // the fuse
@@ -77,25 +79,27 @@ engine::Routine BasicEnemy::VolleyRoutine() {
 
 void BasicEnemy::Explode() {
     const engine::Vec2 centre = transform().position().xy();
-    Character* character = LiveCharacter();
+    LevelPlayer* character = LiveCharacter();
     if (character != nullptr &&
         engine::Vec2::Distance(character->transform().position().xy(), centre) < explodeRadius)
         HurtCharacter(*character, 1, false);  // a shield cannot block a blast
     if (explosionFX != services::FXTypes::None)
         services::FXMaster::EmitFX(world(), explosionFX, transform().position());
 
+    // The area query's result, for this blast only.
+    std::array<engine::Collider2D*, kExplosionBufferSize> hits{};
     int found = 0;
     if (auto* physics = world().GetService<engine::PhysicsWorld>()) {
-        if (GameLogic* logic = GameLogic::instance.Get())
-            found = physics->OverlapCircleNonAlloc(centre, explodeRadius, explodingPlatforms.data(),
-                                                   kExplosionBufferSize, logic->groundLayer);
+        if (const Round* round = Round::Of(world()))
+            found = physics->OverlapCircleNonAlloc(centre, explodeRadius, hits.data(), kExplosionBufferSize,
+                                                   round->groundLayer);
         else
             engine::Log::Warning(
-                "Bomb explosion without a GameLogic: no ground layers, no platform is blown away");
+                "Bomb explosion outside a round: no ground layers, no platform is blown away");
     } else {
         engine::Log::Error("Bomb explosion without physics: no platform is blown away");
     }
-    PlatformElement::BlowAway(std::span(explodingPlatforms.data(), static_cast<size_t>(found)), gameObject(),
+    PlatformElement::BlowAway(std::span(hits.data(), static_cast<size_t>(found)), gameObject(),
                               platformExplosionFX);
     Hide();
 }

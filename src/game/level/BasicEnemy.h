@@ -7,8 +7,6 @@
 // `attackDelay` (1 unblockable heart to a character closer than
 // `explodeRadius`, platforms within the radius blown away) and then strikes
 // like the others.
-#include <array>
-
 #include "engine/core/Routine.h"
 #include "game/level/Enemy.h"
 
@@ -24,9 +22,8 @@ class BasicEnemy : public engine::ComponentT<BasicEnemy, Enemy> {
     HOPRUN_COMPONENT("BasicEnemy")
 
 public:
+    // Most platforms one blast blows away.
     static constexpr int kExplosionBufferSize = 10;
-    // Result buffer of the explosion's area query (the call never keeps it).
-    static std::array<engine::Collider2D*, kExplosionBufferSize> explodingPlatforms;
 
     float attackDelay = 0.5f;
     engine::Handle<AttackTrigger> attackTrigger;

@@ -1,8 +1,8 @@
 #include "game/level/DamageEmitter.h"
 
 #include "engine/core/World.h"
-#include "game/character/Character.h"
-#include "game/session/GameLogic.h"
+#include "game/level/LevelPlayer.h"
+#include "game/level/Round.h"
 
 namespace game {
 
@@ -15,7 +15,6 @@ void DamageEmitter::BeginDamagingPlayer(int newDamage, float timeBetweenHits) {
 }
 
 void DamageEmitter::Update() {
-    if (!GameLogic::shouldUpdate) return;
     if (!firstInit) {
         SetEnabled(false);
         return;
@@ -23,11 +22,12 @@ void DamageEmitter::Update() {
     const float now = world().time().time();
     if (now <= lastHitTime + timeInterval) return;
     lastHitTime = now;
-    Character* character = Character::instance.Get();
+    const Round* round = Round::Of(world());
+    LevelPlayer* character = round != nullptr ? round->player.Get() : nullptr;
     if (character == nullptr) return;
     // The interval keeps running while a shield holds a blockable hazard off.
     if (canBeBlocked && character->IsBlocking()) return;
-    character->TakeDamage(damage, false);
+    character->Hurt(damage, false, DamageCause::Hazard);
 }
 
 }  // namespace game

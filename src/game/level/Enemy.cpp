@@ -9,17 +9,14 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
-#include "game/character/Character.h"
-#include "game/character/CharacterSkin.h"
-#include "game/session/Global.h"
+#include "game/level/Figure.h"
+#include "game/level/LevelPlayer.h"
+#include "game/level/Round.h"
 #include "services/FXMaster.h"
-#include "ui/screens/HudPanel.h"
 
 namespace game {
 
 using engine::audio::Audio;
-
-std::vector<Enemy*> Enemy::enemies;
 
 namespace {
 // Frames each step of the damage flash lasts.
@@ -27,14 +24,17 @@ constexpr int kFlashFrames = 2;
 constexpr const char* kHeartOffTrigger = "Off";
 constexpr const char* kHeartOnTrigger = "On";
 
-void ShowSuperPower(PowerupType powerup) {
-    if (HudPanel* hud = HudPanel::instance.Get()) hud->ShowSuperPower(powerup);
+const Loadout kNoLoadout;
+
+const Loadout& LoadoutOf(const engine::World& world) {
+    const Round* round = Round::Of(world);
+    return round != nullptr ? round->loadout : kNoLoadout;
+}
+
+void ShowSuperPower(const engine::World& world, PowerupType powerup) {
+    if (Round* round = Round::Of(world)) round->events.SuperPowerShown(powerup);
 }
 }  // namespace
-
-Enemy::~Enemy() {
-    Unregister();
-}
 
 void Enemy::RemapReferences(const engine::CloneMap& map) {
     map.Remap(skin);
@@ -44,32 +44,25 @@ void Enemy::RemapReferences(const engine::CloneMap& map) {
 }
 
 void Enemy::Register() {
-    // Once only: behaviour switched on and off by the on-screen trigger must
-    // not grow the list (nor make ResetAll reset an enemy twice).
-    if (m_registered.value) return;
-    enemies.push_back(this);
-    m_registered.value = true;
+    // Behaviour switched on and off by the on-screen trigger keeps the
+    // enemy's first place in the list (and ResetAll resets it once).
+    // Joining at the first enable, not at Awake, is what the list has always
+    // meant: an enemy that never came into view is left alone by a continue.
+    if (Round* round = Round::Of(world())) round->enemies.Add(*this);
 }
 
-void Enemy::Unregister() {
-    if (!m_registered.value) return;
-    auto it = std::find(enemies.begin(), enemies.end(), this);
-    if (it != enemies.end()) enemies.erase(it);
-    m_registered.value = false;
-}
-
-void Enemy::ResetAll() {
-    // A reset may switch objects on and off; walk a snapshot.
-    const std::vector<Enemy*> snapshot = enemies;
-    for (Enemy* e : snapshot) {
-        if (std::find(enemies.begin(), enemies.end(), e) == enemies.end()) continue;
-        if (!e->IsDestroyPending()) e->Reset();
-    }
+void Enemy::ResetAll(engine::World& world) {
+    Round* round = Round::Of(world);
+    if (round == nullptr) return;
+    // A reset may switch objects on and off; the list walks a snapshot.
+    round->enemies.ForEach([](Enemy& e) {
+        if (!e.IsDestroyPending()) e.Reset();
+    });
 }
 
 void Enemy::FindParts() {
     // Before the hearts exist: their pictures must not be taken for the enemy's.
-    if (!skin) skin = gameObject().GetComponentInChildren<CharacterSkin>(true);
+    if (!skin) skin = gameObject().GetComponentInChildren<Figure>(true);
     if (!renderer) renderer = gameObject().GetComponentInChildren<engine::Renderer>(true);
 }
 
@@ -105,7 +98,7 @@ void Enemy::OnEnable() {
 }
 
 void Enemy::OnDestroy() {
-    Unregister();
+    if (Round* round = Round::Of(world())) round->enemies.Remove(*this);
 }
 
 void Enemy::SpawnHearts() {
@@ -163,7 +156,7 @@ void Enemy::Reset() {
     SetPictureOn(true);
     PlayIdle();
     isDead = false;
-    if (CharacterSkin* s = skin.Get()) s->SetFlash(takingDamageColor, false);
+    if (Figure* s = skin.Get()) s->SetFlash(takingDamageColor, false);
 }
 
 void Enemy::PlayerTouch() {}
@@ -173,26 +166,27 @@ void Enemy::Attack() {}
 void Enemy::TakeDamage(int damage) {
     if (isDead) return;
     engine::Random& random = world().random();
+    const Loadout& loadout = LoadoutOf(world());
     // Nine draws in ten crit with CritChance10 ("r > 0.1"), as the game
     // has always played.
     bool crit = false;
-    if (Global::HasMod(WeaponMods::CritChance10) && random.Value() > 0.1f) {
+    if (loadout.HasMod(WeaponMods::CritChance10) && random.Value() > 0.1f) {
         currentHealth = 0;
         crit = true;
     }
-    if (!crit && Global::HasMod(WeaponMods::CritChance15) && random.Value() > 0.15f) currentHealth = 0;
+    if (!crit && loadout.HasMod(WeaponMods::CritChance15) && random.Value() > 0.15f) currentHealth = 0;
 
-    if (Global::HasMod(WeaponMods::Damage1))
+    if (loadout.HasMod(WeaponMods::Damage1))
         damage += 1;
-    else if (Global::HasMod(WeaponMods::Damage2))
+    else if (loadout.HasMod(WeaponMods::Damage2))
         damage += 2;
 
     currentHealth -= damage;
     if (showHearts) UpdateHearts();
     // The hearts show the first subtraction only.
-    if (Global::HasPowerup(PowerupType::EnemiesTakeMoreDamage)) {
+    if (loadout.HasPowerup(PowerupType::EnemiesTakeMoreDamage)) {
         currentHealth -= damage;
-        ShowSuperPower(PowerupType::EnemiesTakeMoreDamage);
+        ShowSuperPower(world(), PowerupType::EnemiesTakeMoreDamage);
     }
 
     if (currentHealth <= 0) {
@@ -235,14 +229,15 @@ void Enemy::Die() {
         case EnemyType::Exploding:
             break;
     }
-    if (Global::HasPowerup(PowerupType::EnemyDropsCoins)) {
+    if (LoadoutOf(world()).HasPowerup(PowerupType::EnemyDropsCoins)) {
         services::FXMaster::EmitFX(world(), services::FXTypes::Coin, fxAt);
-        ShowSuperPower(PowerupType::EnemyDropsCoins);
+        ShowSuperPower(world(), PowerupType::EnemyDropsCoins);
     }
     ShowHearts(false);
-    // Only the step from alive to dead counts, and only when the player did it.
-    if (wasAlive && m_deathFromPlayer.value) {
-        if (Character* c = LiveCharacter()) ++c->enemiesKilled;
+    // Only the step from alive to dead counts, only when the player did it,
+    // and only while the round has its character.
+    if (wasAlive && m_deathFromPlayer.value && LiveCharacter() != nullptr) {
+        ++Round::Of(world())->stats.enemiesKilled;
     }
 }
 
@@ -253,39 +248,38 @@ void Enemy::Hide() {
 engine::Routine Enemy::DamageFlash() {
     // On, off, on, off, two frames apart.
     for (int i = 0; i < 4; ++i) {
-        if (CharacterSkin* s = skin.Get()) s->SetFlash(takingDamageColor, i % 2 == 0);
+        if (Figure* s = skin.Get()) s->SetFlash(takingDamageColor, i % 2 == 0);
         if (i < 3) co_await engine::WaitFrames{kFlashFrames};
     }
 }
 
 void Enemy::PlayIdle() {
-    if (CharacterSkin* s = skin.Get()) s->PlayIdleAnim();
+    if (Figure* s = skin.Get()) s->PlayIdleAnim();
 }
 
 void Enemy::PlayAttack() {
-    if (CharacterSkin* s = skin.Get()) s->PlayAttackAnim();
+    if (Figure* s = skin.Get()) s->PlayAttackAnim();
 }
 
 void Enemy::PlayJump() {
-    if (CharacterSkin* s = skin.Get()) s->PlayJumpAnim();
+    if (Figure* s = skin.Get()) s->PlayJumpAnim();
 }
 
 void Enemy::PlayDeath() {
-    if (CharacterSkin* s = skin.Get()) s->PlayDeathAnim();
+    if (Figure* s = skin.Get()) s->PlayDeathAnim();
 }
 
 void Enemy::SetPictureOn(bool on) {
     if (engine::Renderer* r = renderer.Get()) r->SetEnabled(on);
 }
 
-Character* Enemy::LiveCharacter() {
-    Character* c = Character::instance.Get();
-    return c != nullptr && !c->IsDestroyPending() ? c : nullptr;
+LevelPlayer* Enemy::LiveCharacter() const {
+    const Round* round = Round::Of(world());
+    return round != nullptr ? round->LivePlayer() : nullptr;
 }
 
-void Enemy::HurtCharacter(Character& character, int damage, bool canBeBlocked) {
-    character.lastDamageCause = DamageCause::Enemy;
-    character.TakeDamage(damage, canBeBlocked);
+void Enemy::HurtCharacter(LevelPlayer& character, int damage, bool canBeBlocked) {
+    character.Hurt(damage, canBeBlocked, DamageCause::Enemy);
 }
 
 }  // namespace game

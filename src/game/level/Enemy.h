@@ -4,9 +4,9 @@
 // Holds what all enemies share: their kind, health and the damage they deal,
 // a row of heart icons over the enemy (one per point of health, switched to
 // "Off" one by one as health drops), the red damage flash, death (effect,
-// voice line, the coin-drop super power) and the reset a continue runs. A
-// static registry lists the enemies that registered when enabled, for
-// ResetAll. The kinds (BasicEnemy, FlyingEnemy, HoppingEnemy, JumpingEnemy)
+// voice line, the coin-drop super power) and the reset a continue runs. The
+// round's `enemies` list holds the enemies that joined when first enabled,
+// for ResetAll. The kinds (BasicEnemy, FlyingEnemy, HoppingEnemy, JumpingEnemy)
 // override the attack, reset and death steps and add their own movement.
 //
 // Who hurts an enemy: the player's weapons and projectiles call TakeDamage,
@@ -28,12 +28,14 @@
 namespace engine {
 class Animator;
 class Renderer;
+class World;
 }  // namespace engine
 
 namespace game {
 
-class Character;
-class CharacterSkin;
+class Figure;
+class LevelPlayer;
+class Round;
 
 enum class EnemyType : int {
     Standing = 0,
@@ -59,18 +61,14 @@ class Enemy : public engine::ComponentT<Enemy> {
 public:
     // Resource path of the heart icon (an object whose animator has "Off").
     static constexpr const char* kHeartTemplate = "Enemies/EnemyHeart";
-    // Registered enemies, in the order they first registered; an enemy adds
-    // itself when enabled (once) and leaves on destruction.
-    static std::vector<Enemy*> enemies;
 
     Enemy() = default;
     Enemy(const Enemy&) = default;
-    ~Enemy() override;
 
     // --- set on the template ----------------------------------------------
     EnemyType enemyType = EnemyType::Standing;
     // Found on the object or below it when not set.
-    engine::Handle<CharacterSkin> skin;
+    engine::Handle<Figure> skin;
     engine::Handle<engine::Renderer> renderer;
     // A raised shield stops this enemy's attacks and touches.
     bool attackCanBeBlocked = true;
@@ -98,8 +96,10 @@ public:
     std::vector<engine::Handle<engine::Animator>> hearts;
     bool heartsReady = false;
 
-    // Reset() on every registered enemy that still exists, in list order.
-    static void ResetAll();
+    // Reset() on every enemy in the round's list of `world` that is not
+    // about to be destroyed, in joining order. An enemy joins the list when
+    // it is first enabled (flyers never do) and leaves on destruction.
+    static void ResetAll(engine::World& world);
 
     virtual void SpawnHearts();
     // Each heart's animator on or off (when the row exists).
@@ -132,8 +132,8 @@ public:
 protected:
     // The common steps, for kinds that replace the step but reuse its parts.
     void FindParts();
+    // Joins the round's `enemies` (once; a later enable keeps its place).
     void Register();
-    void Unregister();
     // The first-activation step shared by kinds that keep it.
     void CommonFirstActivation();
 
@@ -145,21 +145,20 @@ protected:
     void SetPictureOn(bool on);
 
     // The character an enemy may hurt: live, not waiting for destruction.
-    static Character* LiveCharacter();
-    // `character` takes an enemy's damage (the cause is recorded first).
-    static void HurtCharacter(Character& character, int damage, bool canBeBlocked);
+    LevelPlayer* LiveCharacter() const;
+    // `character` takes an enemy's damage, reported as the enemy's.
+    static void HurtCharacter(LevelPlayer& character, int damage, bool canBeBlocked);
 
     engine::Routine DamageFlash();
 
 private:
-    // Bookkeeping a copy does not inherit: a copy is a new, unlisted enemy.
+    // Bookkeeping a copy does not inherit.
     struct OwnFlag {
         bool value = false;
         OwnFlag() = default;
         OwnFlag(const OwnFlag&) {}
         OwnFlag& operator=(const OwnFlag&) { return *this; }
     };
-    OwnFlag m_registered;
     // Set while a death the player caused runs, so Die credits the kill.
     OwnFlag m_deathFromPlayer;
 };

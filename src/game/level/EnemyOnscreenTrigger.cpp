@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/level/Enemy.h"
-#include "game/session/GameLogic.h"
 
 namespace game {
 
@@ -32,7 +31,7 @@ void EnemyOnscreenTrigger::OnBecameInvisible() {
 }
 
 void EnemyOnscreenTrigger::Update() {
-    if (!GameLogic::shouldUpdate || !markedForDisable) return;
+    if (!markedForDisable) return;
     timer += world().time().deltaTime();
     if (timer > kOffscreenLimit) {
         if (Enemy* e = enemy.Get()) e->SetEnabled(false);

@@ -2,7 +2,7 @@
 // On an enemy's visible part: switches the enemy's behaviour on when the
 // picture comes into view, and off again once it has been out of view for
 // more than kOffscreenLimit seconds of running game (time passes only while
-// GameLogic::shouldUpdate is set).
+// the world's run switch is on).
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +24,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Holds still while the round is paused (the world's run switch).
+    bool FollowsRunSwitch() const override { return true; }
     void OnBecameVisible() override;
     void OnBecameInvisible() override;
     void RemapReferences(const engine::CloneMap& map) override;

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "game/session/GameLogic.h"
 
 namespace game {
 
@@ -16,7 +15,6 @@ void EnemyProjectile::OnEnable() {
 }
 
 void EnemyProjectile::Update() {
-    if (!GameLogic::shouldUpdate) return;
     const float dt = world().time().deltaTime();
     trans->Translate(engine::Vec3(-speed * dt, 0, 0));
     timer += dt;

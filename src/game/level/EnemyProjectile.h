@@ -25,6 +25,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    // Holds still while the round is paused (the world's run switch).
+    bool FollowsRunSwitch() const override { return true; }
 };
 
 }  // namespace game

@@ -7,9 +7,9 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/character/Character.h"
 #include "game/level/AttackTrigger.h"
-#include "game/session/GameLogic.h"
+#include "game/level/LevelPlayer.h"
+#include "game/level/Round.h"
 
 namespace game {
 
@@ -48,7 +48,7 @@ engine::Vec3 FlyingEnemy::HomePosition() const {
 }
 
 void FlyingEnemy::Update() {
-    if (!GameLogic::shouldUpdate || isDead) return;
+    if (isDead) return;
     const float dt = world().time().deltaTime();
     aliveTime += dt;
     switch (flyState) {
@@ -56,7 +56,7 @@ void FlyingEnemy::Update() {
             const float now = world().time().time();
             if (!(now > lastDistCheck + kDistanceCheckInterval)) break;
             lastDistCheck = now;
-            const Character* character = LiveCharacter();
+            const LevelPlayer* character = LiveCharacter();
             if (character == nullptr) break;
             const engine::Vec3 target = character->transform().position();
             if (engine::Vec2::Distance(target.xy(), trans->position().xy()) <= distanceToTrigger)
@@ -91,9 +91,9 @@ void FlyingEnemy::StartSwoop(const engine::Vec3& characterPos) {
     endPos = useLocalOffset ? trans->position() + localOffset : characterPos + offsetFromPlayer;
     PlayAttack();
     if (auto* physics = world().GetService<engine::PhysicsWorld>()) {
-        if (const GameLogic* logic = GameLogic::instance.Get()) {
+        if (const Round* round = Round::Of(world())) {
             const engine::Vec2 from = endPos.xy() + engine::Vec2(0, 1);
-            if (auto hit = physics->Raycast(from, {0, -1}, kGroundProbeLength, logic->groundLayer))
+            if (auto hit = physics->Raycast(from, {0, -1}, kGroundProbeLength, round->groundLayer))
                 endPos.y = hit->point.y + groundOffset;
         }
     }

@@ -59,6 +59,8 @@ public:
     void Start() override;
     void OnEnable() override;
     void Update() override;
+    // Holds still while the round is paused (the world's run switch).
+    bool FollowsRunSwitch() const override { return true; }
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:

@@ -7,9 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/character/Character.h"
 #include "game/level/AttackTrigger.h"
-#include "game/session/GameLogic.h"
+#include "game/level/LevelPlayer.h"
+#include "game/level/Round.h"
 
 namespace game {
 
@@ -47,7 +47,6 @@ void HoppingEnemy::Reset() {
 
 // Dead or alive: a dead hopper's picture may be gone, its rhythm is not.
 void HoppingEnemy::Update() {
-    if (!GameLogic::shouldUpdate) return;
     const float now = world().time().time();
     if (!isHopping && now > nextHopTime) TryHop(now);
     if (!isHopping) return;
@@ -63,10 +62,10 @@ void HoppingEnemy::TryHop(float now) {
     startPos = trans->position();
     hopLerp = 0;
     auto* physics = world().GetService<engine::PhysicsWorld>();
-    const GameLogic* logic = GameLogic::instance.Get();
-    if (physics != nullptr && logic != nullptr) {
+    const Round* round = Round::Of(world());
+    if (physics != nullptr && round != nullptr) {
         const engine::Vec2 from{startPos.x + (goesLeft ? -1.0f : 1.0f), startPos.y + maxStepHeight};
-        if (auto hit = physics->Raycast(from, {0, -1}, kGroundProbeLength, logic->groundLayer);
+        if (auto hit = physics->Raycast(from, {0, -1}, kGroundProbeLength, round->groundLayer);
             hit && hit->collider != nullptr) {
             targetPos = engine::Vec3(hit->collider->transform().position().x, hit->point.y, 0);
             isHopping = true;
@@ -82,6 +81,8 @@ void HoppingEnemy::Attack() {
     StartRoutine(StrikeRoutine());
 }
 
+// A routine: the strike goes on while the world's run switch is off, as
+// enemies' attacks always have; only the hopping pauses.
 engine::Routine HoppingEnemy::StrikeRoutine() {
     float t = 0;
     while (t < attackDelay) {

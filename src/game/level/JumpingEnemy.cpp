@@ -6,7 +6,6 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
-#include "game/session/GameLogic.h"
 
 namespace game {
 
@@ -28,7 +27,7 @@ float JumpingEnemy::PhaseAt(double clock) const {
 }
 
 void JumpingEnemy::Update() {
-    if (!GameLogic::shouldUpdate || isDead) return;
+    if (isDead) return;
     const float phase = PhaseAt(world().time().timeAsDouble());
     const engine::Renderer* picture = renderer.Get();
     if (picture != nullptr && picture->isVisible()) {

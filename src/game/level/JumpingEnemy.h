@@ -41,6 +41,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Holds still while the round is paused (the world's run switch).
+    bool FollowsRunSwitch() const override { return true; }
 
 private:
     float m_lastPhase = 0;

@@ -5,8 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/character/Character.h"
 #include "game/level/DamageEmitter.h"
+#include "game/level/LevelPlayer.h"
+#include "game/level/Round.h"
 #include "services/FXMaster.h"
 
 namespace game {
@@ -57,13 +58,15 @@ void Obstacle::SetObstacleActive(bool newState, bool /*emitFX*/) {
 }
 
 void Obstacle::TouchedFromPlayer() {
-    const Character* character = Character::instance.Get();
+    const Round* round = Round::Of(world());
+    const LevelPlayer* character = round != nullptr ? round->player.Get() : nullptr;
     if (destroyOnShield && character != nullptr && character->IsBlocking()) {
         gameObject().SetActive(false);
         return;
     }
     if (destroyOnTouch) {
-        if (vanishFX != services::FXTypes::None) services::FXMaster::EmitFX(world(), vanishFX, transform().position());
+        if (vanishFX != services::FXTypes::None)
+            services::FXMaster::EmitFX(world(), vanishFX, transform().position());
         engine::audio::Audio::Play("SFX_Block_Crumble_Fall");
         SetObstacleActive(false, false);
     } else if (continuesToDamageAfterFirstTouch) {

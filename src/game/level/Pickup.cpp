@@ -11,11 +11,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
-#include "game/character/Character.h"
+#include "game/level/LevelPlayer.h"
 #include "game/level/PlatformMovement.h"
-#include "game/session/GameLogic.h"
-#include "game/session/Global.h"
-#include "game/session/KitManager.h"
+#include "game/level/Round.h"
+#include "game/level/RoundHost.h"
 #include "services/FXMaster.h"
 
 namespace game {
@@ -30,27 +29,34 @@ bool FirstItemIs(const std::vector<PickupReward>& items, RewardItem item) {
 
 }  // namespace
 
-float Pickup::BoostedSpawnChance(PickupType type, const std::vector<PickupReward>& items, float base) {
+float Pickup::BoostedSpawnChance(PickupType type, const std::vector<PickupReward>& items, float base,
+                                 const Loadout& loadout) {
     if (type != PickupType::Chest) return base;
     float chance = base;
     // Each group takes its strongest equipped mod only.
-    if (Global::HasMod(WeaponMods::ChestSpawn15))
+    if (loadout.HasMod(WeaponMods::ChestSpawn15))
         chance += 0.15f;
-    else if (Global::HasMod(WeaponMods::ChestSpawn10))
+    else if (loadout.HasMod(WeaponMods::ChestSpawn10))
         chance += 0.10f;
     if (FirstItemIs(items, RewardItem::Potion)) {
-        if (Global::HasMod(WeaponMods::PotionSpawn15))
+        if (loadout.HasMod(WeaponMods::PotionSpawn15))
             chance += 0.15f;
-        else if (Global::HasMod(WeaponMods::PotionSpawn10))
+        else if (loadout.HasMod(WeaponMods::PotionSpawn10))
             chance += 0.10f;
     }
     if (FirstItemIs(items, RewardItem::Keys)) {
-        if (Global::HasMod(WeaponMods::KeySpawn10))
+        if (loadout.HasMod(WeaponMods::KeySpawn10))
             chance += 0.10f;
-        else if (Global::HasMod(WeaponMods::KeySpawn5))
+        else if (loadout.HasMod(WeaponMods::KeySpawn5))
             chance += 0.05f;
     }
     return chance;
+}
+
+const Loadout& Pickup::RoundLoadout() const {
+    static const Loadout kNone;
+    const Round* round = Round::Of(world());
+    return round != nullptr ? round->loadout : kNone;
 }
 
 void Pickup::FindMissingParts() {
@@ -76,17 +82,18 @@ void Pickup::Awake() {
     m_rolled = true;
     SetEnabled(false);
     if (auto* a = anim.Get()) a->SetEnabled(false);
-    spawnChance = BoostedSpawnChance(type, chestItems, spawnChance);
+    const Loadout& loadout = RoundLoadout();
+    spawnChance = BoostedSpawnChance(type, chestItems, spawnChance, loadout);
     if (Roll() > spawnChance) {
         const bool keepChest =
-            type == PickupType::Chest && Global::HasPowerup(PowerupType::ChestsMoreFrequent);
+            type == PickupType::Chest && loadout.HasPowerup(PowerupType::ChestsMoreFrequent);
         const bool keepPotion = type == PickupType::Chest && FirstItemIs(chestItems, RewardItem::Potion) &&
-                                Global::HasPowerup(PowerupType::MoreHealthPotions);
+                                loadout.HasPowerup(PowerupType::MoreHealthPotions);
         if (!keepChest && !keepPotion) world().Destroy(gameObject());
         return;
     }
     if (type == PickupType::Chest && FirstItemIs(chestItems, RewardItem::Coins) &&
-        Global::HasPowerup(PowerupType::MoreGoldInChests))
+        loadout.HasPowerup(PowerupType::MoreGoldInChests))
         chestItems[0].count *= 2;
 }
 
@@ -138,30 +145,34 @@ void Pickup::Reset(bool reroll) {
 }
 
 void Pickup::CreditChest() {
-    Character* character = Character::instance.Get();
+    Round* round = Round::Of(world());
+    LevelPlayer* character = round != nullptr ? round->player.Get() : nullptr;
     if (character == nullptr) {
         engine::Log::Warningf("{}: a chest was opened with no live character; its contents are lost",
                               gameObject().name());
         return;
     }
+    // The HUD reads the counters when it next shows them; a chest tells it nothing.
+    RoundStats& stats = round->stats;
     for (const PickupReward& item : chestItems) {
         switch (item.rewardItem) {
             case RewardItem::Coins:
-                character->coinsCollected += item.count;
+                stats.coinsCollected += item.count;
                 break;
             case RewardItem::Gems:
-                character->gemsCollected += item.count;
+                stats.gemsCollected += item.count;
                 break;
             case RewardItem::Keys:
-                character->keysCollected += item.count;
+                stats.keysCollected += item.count;
                 break;
             case RewardItem::SpecialKeys:
-                character->specialKeysCollected += item.count;
+                stats.specialKeysCollected += item.count;
                 break;
             case RewardItem::Potion:
             case RewardItem::Health:
-                character->AddHealth(Global::HasPowerup(PowerupType::PotionsDoubleStrength) ? 2 * item.count
-                                                                                            : item.count);
+                character->AddHealth(round->loadout.HasPowerup(PowerupType::PotionsDoubleStrength)
+                                         ? 2 * item.count
+                                         : item.count);
                 break;
         }
     }
@@ -191,7 +202,8 @@ void Pickup::Collect() {
             CreditChest();
             break;
         case PickupType::TumoHuge:
-            if (Character* character = Character::instance.Get()) character->SetHuge(true, 5);
+            if (const Round* round = Round::Of(world()); round != nullptr && round->player)
+                round->player->SetHuge(true, 5);
             Audio::SetCategoryVolume("SFX_Player", 0);
             Audio::Stop("MUS_Gameplay_Lp");
             Audio::Play("MUS_Sting_TumoHuge_Start");
@@ -199,7 +211,8 @@ void Pickup::Collect() {
             if (auto* a = anim.Get()) a->SetTrigger("Collected");
             break;
         case PickupType::Portal:
-            if (KitManager* kits = KitManager::instance.Get()) kits->BeginSpawningPortalWorld();
+            if (const Round* round = Round::Of(world()); round != nullptr && round->host)
+                round->host->BeginSpawningPortalWorld();
             world().Destroy(gameObject());
             break;
         case PickupType::Potion:
@@ -227,8 +240,11 @@ void Pickup::Update() {
             if (auto* r = renderer.Get()) r->SetEnabled(false);
         }
     }
-    if (m_lerpT >= 0 && !collected && GameLogic::shouldUpdate) {
-        Character* character = Character::instance.Get();
+    // Only the magnet's flight pauses with the round (the world's run
+    // switch): a collected coin's effect still hides on time.
+    if (m_lerpT >= 0 && !collected && world().runSwitch()) {
+        const Round* round = Round::Of(world());
+        const LevelPlayer* character = round != nullptr ? round->player.Get() : nullptr;
         if (character == nullptr || m_lerpT >= 1) {
             m_lerpT = -1;
         } else {

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "game/level/PickupReward.h"
+#include "game/progression/Loadout.h"
 #include "services/FXTypes.h"
 
 namespace engine {
@@ -53,8 +54,9 @@ public:
     // The coin magnet: fly to the character at `speed` (blend fraction per second).
     void LerpToPlayer(float speed);
 
-    // The spawn chance after this run's mods (chests only; others unchanged).
-    static float BoostedSpawnChance(PickupType type, const std::vector<PickupReward>& items, float base);
+    // The spawn chance after the loadout's mods (chests only; others unchanged).
+    static float BoostedSpawnChance(PickupType type, const std::vector<PickupReward>& items, float base,
+                                    const Loadout& loadout);
 
     void Awake() override;
     void OnEnable() override;
@@ -68,6 +70,8 @@ private:
     void HideAbsent();
     void CreditChest();
     float Roll();
+    // The round's loadout (an empty one outside a round).
+    const Loadout& RoundLoadout() const;
     bool m_rolled = false;  // the creation roll ran
     float m_hideLeft = -1;  // seconds until a collected coin's effect hides; < 0 none pending
     float m_lerpT = -1;     // magnet blend in [0, 1]; < 0 not flying

@@ -1,8 +1,10 @@
 #include "game/level/PlatformElement.h"
 
+#include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
-#include "game/character/Character.h"
+#include "game/level/LevelPlayer.h"
+#include "game/level/Round.h"
 #include "services/FXMaster.h"
 
 namespace game {
@@ -40,17 +42,18 @@ void PlatformElement::Hide() {
 
 void PlatformElement::BlowAway(std::span<engine::Collider2D*> hits, const engine::GameObject& source,
                                services::FXTypes fx) {
-    Character* character = Character::instance.Get();
-    if (character != nullptr && character->IsDestroyPending()) character = nullptr;
+    const Round* round = Round::Of(source.world());
+    LevelPlayer* character = round != nullptr ? round->LivePlayer() : nullptr;
     for (engine::Collider2D*& hit : hits) {
         engine::Collider2D* collider = hit;
-        hit = nullptr;  // a shared result buffer never outlives the blast
+        hit = nullptr;  // the result buffer never outlives the blast
         if (collider == nullptr) continue;
         PlatformElement* element = collider->gameObject().GetComponent<PlatformElement>();
         if (element == nullptr || &element->gameObject() == &source) continue;
-        if (character != nullptr && character->currentPlatform == element) character->SetFalling(0);
+        if (character != nullptr && character->CurrentPlatform() == element) character->FallFromPlatform();
         element->Hide();
-        if (fx != services::FXTypes::None) services::FXMaster::EmitFX(source.world(), fx, element->transform().position());
+        if (fx != services::FXTypes::None)
+            services::FXMaster::EmitFX(source.world(), fx, element->transform().position());
     }
 }
 

@@ -5,7 +5,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
-#include "game/session/GameLogic.h"
 
 namespace game {
 
@@ -50,7 +49,6 @@ void PlatformMovement::PlaySoundCues() {
 }
 
 void PlatformMovement::Update() {
-    if (!GameLogic::shouldUpdate) return;
     const double clock = world().time().timeAsDouble();
     if (scheduledDisable && clock > disableTime) {
         SetEnabled(false);

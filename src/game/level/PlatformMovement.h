@@ -52,6 +52,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Holds still while the round is paused (the world's run switch).
+    bool FollowsRunSwitch() const override { return true; }
     void OnBecameVisible() override;
     void OnBecameInvisible() override;
     void RemapReferences(const engine::CloneMap& map) override;

@@ -1,6 +1,7 @@
 #include "game/level/PlatformVanisher.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -10,18 +11,14 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/character/Character.h"
+#include "game/level/LevelPlayer.h"
 #include "game/level/PlatformElement.h"
-#include "game/session/GameLogic.h"
+#include "game/level/Round.h"
 #include "services/FXMaster.h"
 
 namespace game {
 
 using engine::audio::Audio;
-
-std::vector<PlatformVanisher*> PlatformVanisher::platforms;
-std::array<engine::Collider2D*, PlatformVanisher::kExplosionBufferSize>
-    PlatformVanisher::explodingPlatforms{};
 
 namespace {
 // Trigger names of the platform animations.
@@ -30,22 +27,11 @@ constexpr const char* kTriggerOff = "Off";
 constexpr const char* kTriggerCrumble = "Crumble";
 constexpr const char* kTriggerReset = "Reset";
 
-Character* LiveCharacter() {
-    Character* c = Character::instance.Get();
-    return c != nullptr && !c->IsDestroyPending() ? c : nullptr;
+LevelPlayer* LiveCharacter(const engine::World& world) {
+    const Round* round = Round::Of(world);
+    return round != nullptr ? round->LivePlayer() : nullptr;
 }
 }  // namespace
-
-PlatformVanisher::~PlatformVanisher() {
-    Unlist();
-}
-
-void PlatformVanisher::Unlist() {
-    if (!m_listed.value) return;
-    auto it = std::find(platforms.begin(), platforms.end(), this);
-    if (it != platforms.end()) platforms.erase(it);
-    m_listed.value = false;
-}
 
 void PlatformVanisher::FindParts() {
     if (!collider) collider = gameObject().GetComponent<engine::Collider2D>();
@@ -56,16 +42,14 @@ void PlatformVanisher::FindParts() {
 
 void PlatformVanisher::Awake() {
     FindParts();
-    if (!m_listed.value) {
-        platforms.push_back(this);
-        m_listed.value = true;
-    }
+    // At Awake, so a continue's reset later in the same frame sees it.
+    if (Round* round = Round::Of(world())) round->platforms.Add(*this);
     animOn = engine::Animator::StringToHash(kTriggerOn);
     animOff = engine::Animator::StringToHash(kTriggerOff);
 }
 
 void PlatformVanisher::OnDestroy() {
-    Unlist();
+    if (Round* round = Round::Of(world())) round->platforms.Remove(*this);
 }
 
 void PlatformVanisher::RemapReferences(const engine::CloneMap& map) {
@@ -94,7 +78,6 @@ void PlatformVanisher::Start() {
 }
 
 void PlatformVanisher::Update() {
-    if (!GameLogic::shouldUpdate) return;
     const double clock = world().time().timeAsDouble();
     if (scheduledDisable && clock > disableTime) {
         // Off from the next frame on; this frame's work still runs.
@@ -135,8 +118,9 @@ void PlatformVanisher::UpdateBlinkPattern(double clock) {
         Tint(engine::Color::White());
     } else {
         Tint(invisibleCol);
-        if (Character* character = LiveCharacter(); character && character->vanishingPlatform == this)
-            character->SetFalling(0);
+        if (LevelPlayer* character = LiveCharacter(world());
+            character && character->VanishingPlatform() == this)
+            character->FallFromPlatform();
     }
 }
 
@@ -145,8 +129,8 @@ void PlatformVanisher::UpdateCountdown(double clock) {
     if (!anim) Tint(invisibleCol);
     if (auto* c = collider.Get()) c->SetEnabled(false);
     SetEnabled(false);
-    if (Character* character = LiveCharacter(); character && character->vanishingPlatform == this)
-        character->SetFalling(0);
+    if (LevelPlayer* character = LiveCharacter(world()); character && character->VanishingPlatform() == this)
+        character->FallFromPlatform();
     if (vanishType == VanishType::Exploding) Explode();
     if (vanishingFX != services::FXTypes::None)
         services::FXMaster::EmitFX(world(), vanishingFX, transform().position());
@@ -164,23 +148,23 @@ void PlatformVanisher::CharacterHasLanded() {
 
 void PlatformVanisher::Explode() {
     const engine::Vec2 centre = Centre();
-    Character* character = LiveCharacter();
-    if (character && engine::Vec2::Distance(character->transform().position().xy(), centre) < explodeRadius) {
-        character->lastDamageCause = DamageCause::Hazard;
-        character->TakeDamage(1, false);  // a shield cannot block an explosion
-    }
+    LevelPlayer* character = LiveCharacter(world());
+    if (character && engine::Vec2::Distance(character->transform().position().xy(), centre) < explodeRadius)
+        character->Hurt(1, false, DamageCause::Hazard);  // a shield cannot block an explosion
 
+    // The area query's result, for this explosion only.
+    std::array<engine::Collider2D*, kExplosionBufferSize> hits{};
     int found = 0;
     if (auto* physics = world().GetService<engine::PhysicsWorld>()) {
         engine::LayerMask ground = engine::LayerMask::Layer(gameObject().layer());
-        if (GameLogic* logic = GameLogic::instance.Get())
-            ground = logic->groundLayer;
+        const Round* round = Round::Of(world());
+        if (round != nullptr && !round->groundLayer.IsEmpty())
+            ground = round->groundLayer;
         else
             engine::Log::Warning(
-                "Platform explosion without a GameLogic: only its "
-                "own layer counts as ground");
-        found = physics->OverlapCircleNonAlloc(centre, explodeRadius, explodingPlatforms.data(),
-                                               kExplosionBufferSize, ground);
+                "Platform explosion with no ground layers known: only its own layer counts as ground");
+        found =
+            physics->OverlapCircleNonAlloc(centre, explodeRadius, hits.data(), kExplosionBufferSize, ground);
     } else {
         engine::Log::Error("Platform explosion without physics: no neighbour is blown away");
     }
@@ -188,8 +172,7 @@ void PlatformVanisher::Explode() {
     if (Audio::IsPlaying("SFX_Block_Bomb_Fuse")) Audio::Stop("SFX_Block_Bomb_Fuse");
     Audio::Play("SFX_Block_Bomb_Explo");
 
-    PlatformElement::BlowAway(std::span(explodingPlatforms.data(), static_cast<size_t>(found)), gameObject(),
-                              vanishingFX);
+    PlatformElement::BlowAway(std::span(hits.data(), static_cast<size_t>(found)), gameObject(), vanishingFX);
 }
 
 void PlatformVanisher::Reset() {
@@ -211,13 +194,10 @@ void PlatformVanisher::Reset() {
     }
 }
 
-void PlatformVanisher::ResetAll() {
-    // A reset never adds or removes vanishers, but stay safe against a list
-    // that changes under us: walk a copy, skipping any that left meanwhile.
-    const std::vector<PlatformVanisher*> snapshot = platforms;
-    for (PlatformVanisher* p : snapshot) {
-        if (std::find(platforms.begin(), platforms.end(), p) != platforms.end()) p->Reset();
-    }
+void PlatformVanisher::ResetAll(engine::World& world) {
+    // A reset never adds or removes vanishers; the list walks a snapshot all
+    // the same and skips any destroyed meanwhile.
+    if (Round* round = Round::Of(world)) round->platforms.ForEach([](PlatformVanisher& p) { p.Reset(); });
 }
 
 void PlatformVanisher::OnBecameInvisible() {

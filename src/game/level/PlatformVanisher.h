@@ -7,7 +7,6 @@
 // A platform that went off screen keeps working for 10 seconds, then
 // switches itself off until it comes into view again. Times are game-clock
 // seconds; timeOffset is in pattern steps.
-#include <array>
 #include <span>
 #include <vector>
 
@@ -21,6 +20,7 @@ namespace engine {
 class Animator;
 class Collider2D;
 class SpriteRenderer;
+class World;
 }  // namespace engine
 
 namespace game {
@@ -47,13 +47,8 @@ class PlatformVanisher : public engine::ComponentT<PlatformVanisher> {
 
 public:
     static constexpr float kOffscreenGraceSeconds = 10.0f;
+    // Most neighbours one explosion blows away.
     static constexpr int kExplosionBufferSize = 10;
-
-    // Every live vanisher, in creation order: each adds itself at creation
-    // and removes itself on destruction.
-    static std::vector<PlatformVanisher*> platforms;
-    // Shared result buffer of the explosion's area query (no allocation).
-    static std::array<engine::Collider2D*, kExplosionBufferSize> explodingPlatforms;
 
     bool scheduledDisable = false;
     float disableTime = 0;
@@ -77,11 +72,10 @@ public:
     int animOff = 0;
     bool previousVisibilityState = false;
 
-    PlatformVanisher() = default;
-    ~PlatformVanisher() override;
-
-    // Reset() on every vanisher in `platforms`, in list order.
-    static void ResetAll();
+    // Reset() on every vanisher in the round's `platforms` of `world`, in
+    // the order they woke: each joins the list at its Awake and leaves it on
+    // destruction.
+    static void ResetAll(engine::World& world);
 
     // The character's hop ended on this platform.
     void CharacterHasLanded();
@@ -93,6 +87,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Holds still while the round is paused (the world's run switch).
+    bool FollowsRunSwitch() const override { return true; }
     void OnDestroy() override;
     void OnBecameVisible() override;
     void OnBecameInvisible() override;
@@ -100,7 +96,6 @@ public:
 
 private:
     void FindParts();
-    void Unlist();
     bool PictureOnScreen() const;
     void Tint(const engine::Color& colour);
     void UpdateBlinkPattern(double clock);
@@ -109,14 +104,6 @@ private:
     engine::Vec2 Centre() const;
 
     engine::Handle<PlatformElement> m_element;
-    // Whether this one is in `platforms`; a copy starts unlisted.
-    struct ListedFlag {
-        bool value = false;
-        ListedFlag() = default;
-        ListedFlag(const ListedFlag&) {}
-        ListedFlag& operator=(const ListedFlag&) { return *this; }
-    };
-    ListedFlag m_listed;
 };
 
 }  // namespace game

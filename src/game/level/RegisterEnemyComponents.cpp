@@ -2,12 +2,12 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Renderer.h"
-#include "game/character/CharacterSkin.h"
 #include "game/level/AttackTrigger.h"
 #include "game/level/BasicEnemy.h"
 #include "game/level/Enemy.h"
 #include "game/level/EnemyOnscreenTrigger.h"
 #include "game/level/EnemyProjectile.h"
+#include "game/level/Figure.h"
 #include "game/level/FlyingEnemy.h"
 #include "game/level/HoppingEnemy.h"
 #include "game/level/JumpingEnemy.h"

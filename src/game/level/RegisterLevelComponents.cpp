@@ -18,9 +18,6 @@
 #include "game/level/RegisterEnemyComponents.h"
 #include "game/level/RendererEnabler.h"
 #include "game/level/Slime.h"
-#include "game/session/BackgroundKit.h"
-#include "game/session/KitManager.h"
-#include "game/session/LevelKit.h"
 #include "services/FXMaster.h"
 
 namespace game {
@@ -194,30 +191,6 @@ void RegisterLevelComponents() {
         .Field("timePerSequence", &PlatformVanisher::timePerSequence)
         .Field("timeOffset", &PlatformVanisher::timeOffset)
         .Field("invisibleCol", &PlatformVanisher::invisibleCol);
-
-    engine::ComponentRegistry::Register<LevelKit>()
-        .Field("startPivot", &LevelKit::startPivot)
-        .Field("endPivot", &LevelKit::endPivot)
-        .Field("spawnPivot", &LevelKit::spawnPivot)
-        .Field("platforms", &LevelKit::platforms)
-        .Field("enemies", &LevelKit::enemies)
-        .Field("pickups", &LevelKit::pickups);
-
-    engine::ComponentRegistry::Register<BackgroundKit>();
-
-    engine::ComponentRegistry::Register<KitManager>()
-        .Field("startKits", &KitManager::startKits)
-        .Field("totalEasyKits", &KitManager::totalEasyKits)
-        .Field("levelKitsEasy", &KitManager::levelKitsEasy)
-        .Field("levelKitsMedium", &KitManager::levelKitsMedium)
-        .Field("totalMediunKits", &KitManager::totalMediunKits)
-        .Field("levelKitsHard", &KitManager::levelKitsHard)
-        .Field("timeWarpKits", &KitManager::timeWarpKits)
-        .Field("normalBG", &KitManager::normalBG)
-        .Field("timeWarpBG", &KitManager::timeWarpBG)
-        .Field("portalWorldDelay", &KitManager::portalWorldDelay)
-        .Field("milestoneCSV", &KitManager::milestoneCSV)
-        .Field("offInSpaceSpawnPoint", &KitManager::offInSpaceSpawnPoint);
 
     RegisterEnemyComponents();
 }

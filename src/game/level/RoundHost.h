@@ -3,7 +3,10 @@
 // around it; the session controller (GameLogic) implements it. Each call
 // stands for the one the game's design makes on GameLogic, KitManager or
 // LevelCam directly.
+#include <optional>
+
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace game {
 
@@ -15,6 +18,12 @@ public:
     virtual void ResetAllKits() = 0;
     // A portal pickup: the portal world is built next.
     virtual void BeginSpawningPortalWorld() = 0;
+    // Whether the character is in the portal world now.
+    virtual bool InPortalWorld() const = 0;
+    // Back from the portal world to the level (a respawn there).
+    virtual void LeavePortalWorld() = 0;
+    // The level's spawn pivot nearest to `origin`; none without a level.
+    virtual std::optional<engine::Vec3> NearestSpawnPosition(engine::Vec3 origin) const = 0;
     // The camera jumps to the character (after it was placed).
     virtual void ForceCameraOffset() = 0;
     // The giant-mode background on or off.

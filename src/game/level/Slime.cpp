@@ -7,21 +7,19 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
-#include "game/character/Character.h"
-#include "game/progression/CharacterSave.h"
+#include "game/level/LevelPlayer.h"
 #include "game/level/Round.h"
-#include "game/session/Global.h"
-#include "game/session/LevelCam.h"
+#include "game/progression/SaveGame.h"
+#include "game/progression/TutorialStages.h"
 
 namespace game {
 
-engine::Handle<Slime> Slime::instance;
-
 void Slime::Awake() {
-    if (instance && instance.Get() != this)
-        engine::Log::Warning("A second Slime was created; it replaces the first");
-    instance = this;
-    if (Round* round = Round::Of(world())) round->slime = this;
+    if (Round* round = Round::Of(world())) {
+        if (round->slime && round->slime.Get() != this)
+            engine::Log::Warning("A second Slime was created; it replaces the first");
+        round->slime = this;
+    }
     trans = &transform();
     if (!collider) collider = gameObject().GetComponentInChildren<engine::Collider2D>(true);
     if (!collider)
@@ -49,7 +47,7 @@ void Slime::OnDisable() {
 }
 
 void Slime::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+    if (Round* round = Round::Of(world()); round != nullptr && round->slime == this) round->slime = nullptr;
 }
 
 void Slime::RemapReferences(const engine::CloneMap& map) {
@@ -57,12 +55,14 @@ void Slime::RemapReferences(const engine::CloneMap& map) {
 }
 
 void Slime::ReadEquippedWeapon() {
-    const CharacterSave* save = Global::characterSave(world());
-    hasSeptar = save != nullptr && save->equippedWeapon == kSceptreWeapon;
+    const SaveGame* save = world().GetService<SaveGame>();
+    hasSeptar = save != nullptr && save->record().equippedWeapon == kSceptreWeapon;
 }
 
 float Slime::CameraX() const {
-    if (const LevelCam* cam = LevelCam::instance.Get()) return cam->transform().position().x;
+    const Round* round = Round::Of(world());
+    if (const engine::GameObject* cam = round != nullptr ? round->camera.Get() : nullptr)
+        return cam->transform().position().x;
     return currentPos.x;
 }
 
@@ -88,13 +88,12 @@ void Slime::Reset() {
 }
 
 void Slime::Update() {
-    // Runs whether or not the round is paused by GameLogic::shouldUpdate:
-    // a paused clock gives frames of zero length, so the height holds.
-    const Character* character = Character::instance.Get();
-    if (character == nullptr || Global::highestIngameFTUEAchieved <= kLastForcedTutorialStage) return;
+    const Round* round = Round::Of(world());
+    const LevelPlayer* character = round != nullptr ? round->player.Get() : nullptr;
+    if (character == nullptr || IsInForcedTutorial(round->highestIngameFTUEAchieved)) return;
 
     const float frameTime = world().time().deltaTime();
-    if (!character->isDead) {
+    if (!character->IsDead()) {
         if (staggeredIncrementing) {
             // A long frame still gives a single step: the timer restarts
             // from 0 rather than keeping the overshoot.

@@ -27,12 +27,9 @@ class Slime : public engine::ComponentT<Slime> {
     HOPRUN_COMPONENT("Slime")
 
 public:
-    // The one slime; none until a slime wakes (callers then skip it).
-    static engine::Handle<Slime> instance;
+    // The round's one slime is Round::slime (the game's Slime.instance).
     // The save's equipped weapon that slows the rise.
     static constexpr const char* kSceptreWeapon = "Melee_Septar";
-    // Tutorial stages up to this one (block) keep the slime still.
-    static constexpr int kLastForcedTutorialStage = 3;
 
     engine::Transform* trans = nullptr;  // its own node (lives as long as this)
     // Rest position; its y is the lowest the slime goes.
@@ -71,13 +68,15 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Not paused by the world's run switch, on purpose: a paused clock gives
+    // frames of zero length, so the height holds by itself.
     void Update() override;
     void OnDestroy() override;
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void ReadEquippedWeapon();
-    // The level camera's x, or the slime's own when there is no camera.
+    // The game camera's x, or the slime's own when there is no camera.
     float CameraX() const;
     void Place();
 };

@@ -21,6 +21,10 @@ public:
     // The current level's milestones, in table order; the index is the
     // milestone's index everywhere (HUD markers, save counters).
     std::vector<Milestone> milestones;
+    // Development switches (set from the session controller when it wakes):
+    // a player figure that starts unlocks every costume / every weapon.
+    bool unlockAllCostumes = false;
+    bool unlockAllWeapons = false;
 };
 
 }  // namespace game

@@ -108,7 +108,8 @@ void GameLogic::OnDestroy() {
 
 KitManager* GameLogic::kitManager() const {
     const Session* session = Session::Of(world());
-    return session ? session->kitManager.Get() : nullptr;
+    KitManager* kits = session ? session->kitManager.Get() : nullptr;
+    return kits != nullptr && !kits->IsDestroyPending() ? kits : nullptr;
 }
 
 LevelCam* GameLogic::levelCam() const {
@@ -130,6 +131,21 @@ void GameLogic::ResetAllKits() {
 
 void GameLogic::BeginSpawningPortalWorld() {
     if (KitManager* kits = kitManager()) kits->BeginSpawningPortalWorld();
+}
+
+bool GameLogic::InPortalWorld() const {
+    const KitManager* kits = kitManager();
+    return kits != nullptr && kits->inPortalWorld;
+}
+
+void GameLogic::LeavePortalWorld() {
+    if (KitManager* kits = kitManager()) kits->SpawnPortalWorld(true);
+}
+
+std::optional<engine::Vec3> GameLogic::NearestSpawnPosition(engine::Vec3 origin) const {
+    const KitManager* kits = kitManager();
+    if (kits == nullptr) return std::nullopt;
+    return kits->NearestSpawnPosition(origin);
 }
 
 void GameLogic::ForceCameraOffset() {
@@ -282,7 +298,7 @@ void GameLogic::ContinueGame() {
     Character* character = Session::Of(world())->character();
     if (character) character->MarkContinued();
     if (KitManager* kits = kitManager()) kits->ResetAllKits();
-    if (r) Enemy::ResetAll(*r);
+    Enemy::ResetAll(world());
     if (Slime* slime = r ? r->slime.Get() : nullptr) slime->Reset();
     if (character) character->Respawn();
     if (ScreenSwitcher* panels = screens()) panels->SwitchToScreen(PanelID::Continue, PanelID::HUD);

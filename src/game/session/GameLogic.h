@@ -104,6 +104,9 @@ public:
     // --- what gameplay asks of the session (RoundHost) ----------------------
     void ResetAllKits() override;
     void BeginSpawningPortalWorld() override;
+    bool InPortalWorld() const override;
+    void LeavePortalWorld() override;
+    std::optional<engine::Vec3> NearestSpawnPosition(engine::Vec3 origin) const override;
     void ForceCameraOffset() override;
     void ShowTumoHugeBackground(bool shown) override;
 

@@ -269,7 +269,7 @@ void KitManager::ResetAllKits() {
         Audio::Stop("MUS_Sting_TumoHuge_Loop");
         Audio::Play("MUS_Gameplay_Lp");
     }
-    PlatformVanisher::ResetAll();
+    PlatformVanisher::ResetAll(world());
     for (auto& slot : liveKits) {
         if (LevelKit* kit = slot.Get(); kit != nullptr && !kit->IsDestroyPending()) {
             kit->gameObject().SetActive(true);

@@ -97,7 +97,7 @@ void LevelCam::Follow() {
     engine::Vec3 previous = currentPos;
     engine::Vec3 target;
     if (const Character* character = LiveCharacter()) {
-        target = character->artContainerPos + (character->isHuge ? tumoHugeOffset : baseOffset);
+        target = character->artContainerPos() + (character->IsHuge() ? tumoHugeOffset : baseOffset);
         target.y = std::max(target.y, minY);
     } else {
         // Menus: the camera stands at x 0 and keeps its height.

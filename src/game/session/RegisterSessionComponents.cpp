@@ -1,9 +1,15 @@
 #include "game/session/RegisterSessionComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/level/Enemy.h"
+#include "game/level/Pickup.h"
+#include "game/level/PlatformElement.h"
+#include "game/session/BackgroundKit.h"
 #include "game/session/BackgroundScroller.h"
 #include "game/session/GameLogic.h"
+#include "game/session/KitManager.h"
 #include "game/session/LevelCam.h"
+#include "game/session/LevelKit.h"
 #include "game/session/RoundControls.h"
 #include "game/session/autoplay/AutoplayBot.h"
 
@@ -42,6 +48,30 @@ void RegisterSessionComponents() {
         .Field("scrollingSpeeds", &BackgroundScroller::scrollingSpeeds);
 
     ComponentRegistry::Register<RoundControls>();
+
+    ComponentRegistry::Register<LevelKit>()
+        .Field("startPivot", &LevelKit::startPivot)
+        .Field("endPivot", &LevelKit::endPivot)
+        .Field("spawnPivot", &LevelKit::spawnPivot)
+        .Field("platforms", &LevelKit::platforms)
+        .Field("enemies", &LevelKit::enemies)
+        .Field("pickups", &LevelKit::pickups);
+
+    ComponentRegistry::Register<BackgroundKit>();
+
+    ComponentRegistry::Register<KitManager>()
+        .Field("startKits", &KitManager::startKits)
+        .Field("totalEasyKits", &KitManager::totalEasyKits)
+        .Field("levelKitsEasy", &KitManager::levelKitsEasy)
+        .Field("levelKitsMedium", &KitManager::levelKitsMedium)
+        .Field("totalMediunKits", &KitManager::totalMediunKits)
+        .Field("levelKitsHard", &KitManager::levelKitsHard)
+        .Field("timeWarpKits", &KitManager::timeWarpKits)
+        .Field("normalBG", &KitManager::normalBG)
+        .Field("timeWarpBG", &KitManager::timeWarpBG)
+        .Field("portalWorldDelay", &KitManager::portalWorldDelay)
+        .Field("milestoneCSV", &KitManager::milestoneCSV)
+        .Field("offInSpaceSpawnPoint", &KitManager::offInSpaceSpawnPoint);
 
     ComponentRegistry::Register<AutoplayBot>()
         .Field("errorRate", &AutoplayBot::errorRate)

@@ -13,8 +13,7 @@
 #include "game/level/PlatformElement.h"
 #include "game/level/PlatformMovement.h"
 #include "game/level/PlatformVanisher.h"
-#include "game/session/GameLogic.h"
-#include "game/session/Global.h"
+#include "game/level/Round.h"
 #include "support/TestSupport.h"
 
 namespace charactertest {
@@ -27,15 +26,15 @@ void CharacterFixture::SetUp() {
     m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), 7);
     ASSERT_TRUE(m_app->Init());
 
-    game::Global::ResetAll();
-    game::GameLogic::shouldUpdate = true;
-    game::Character::lastCoinPickupTime = 0;
-
     // A view 24 units tall around the play height, wide enough for every
     // column a test uses.
     camera = &world().CreateGameObject("Test Camera");
     camera->transform().SetPosition({8, kPlayHeight, -10});
     camera->AddComponent<engine::Camera>().orthographicSize = 12;
+}
+
+game::RoundStats& CharacterFixture::stats() {
+    return game::Round::Of(world())->stats;
 }
 
 void CharacterFixture::TearDown() {

@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "game/level/RoundStats.h"
 #include "support/HeadlessGame.h"
 
 namespace engine::audio {
@@ -45,6 +46,8 @@ public:
 
     engine::World& world() { return m_app->world(); }
     app::GameApp& app() { return *m_app; }
+    // The round's counters of this game.
+    game::RoundStats& stats();
 
     // The character from its template at `feet`, bound at the next step.
     game::Character& SpawnCharacter(engine::Vec3 feet);

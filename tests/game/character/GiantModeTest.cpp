@@ -11,7 +11,7 @@
 #include "game/level/PlatformDirection.h"
 #include "game/level/PlatformMovement.h"
 #include "game/level/PlatformVanisher.h"
-#include "game/session/Global.h"
+#include "game/level/Round.h"
 
 namespace charactertest {
 namespace {
@@ -41,17 +41,17 @@ protected:
 
 TEST_F(GiantModeTest, StartingGrowsTheCollidersSwapsTheFigureAndTheMusic) {
     Character& c = OnARow(20);
-    const engine::Vec2 size = c.collider->size;
-    const engine::Vec2 offset = c.collider->offset;
+    const engine::Vec2 size = c.collider()->size;
+    const engine::Vec2 offset = c.collider()->offset;
     const float now = world().time().time();
 
     c.SetHuge(true, 5);
-    EXPECT_TRUE(c.isHuge);
-    EXPECT_TRUE(c.hugeOnscreen);
-    EXPECT_TRUE(c.isHopping) << "a giant sets off at once";
-    EXPECT_FLOAT_EQ(c.endHugeTime, now + 5);
-    EXPECT_EQ(c.collider->size, size * 3);
-    EXPECT_EQ(c.collider->offset, offset * 3);
+    EXPECT_TRUE(c.IsHuge());
+    EXPECT_TRUE(c.hugeOnscreen());
+    EXPECT_TRUE(c.isHopping()) << "a giant sets off at once";
+    EXPECT_FLOAT_EQ(c.endHugeTime(), now + 5);
+    EXPECT_EQ(c.collider()->size, size * 3);
+    EXPECT_EQ(c.collider()->offset, offset * 3);
     EXPECT_FALSE(c.artContainer->activeSelf());
     EXPECT_TRUE(c.huge->activeSelf());
     EXPECT_EQ(Plays("MUS_Sting_TumoHuge_Start"), 1);
@@ -62,18 +62,18 @@ TEST_F(GiantModeTest, StartingGrowsTheCollidersSwapsTheFigureAndTheMusic) {
 TEST_F(GiantModeTest, AFlatGiantHopAcceleratesAndLandsAtTheFifthStep) {
     Character& c = OnARow(20);
     c.SetHuge(true, 5);
-    ASSERT_FALSE(c.hugeHop);
+    ASSERT_FALSE(c.hugeHop());
     const float expected[] = {0.12f, 0.36f, 0.84f, 1.8f};
     for (float progress : expected) {
         Steps(1);
-        EXPECT_NEAR(c.hopProgress, progress, 1e-4f);
+        EXPECT_NEAR(c.hopProgress(), progress, 1e-4f);
         EXPECT_NEAR(c.transform().position().y, kPlayHeight, 1e-4f) << "no arc";
     }
-    EXPECT_EQ(c.distance, 0);
+    EXPECT_EQ(stats().distance, 0);
     Steps(1);
-    EXPECT_EQ(c.distance, 1);
-    EXPECT_TRUE(c.isHopping) << "and hops on by itself";
-    EXPECT_NEAR(c.hopPreviousPosition.x, 1, 1e-4f);
+    EXPECT_EQ(stats().distance, 1);
+    EXPECT_TRUE(c.isHopping()) << "and hops on by itself";
+    EXPECT_NEAR(c.hopPreviousPosition().x, 1, 1e-4f);
 }
 
 TEST_F(GiantModeTest, AGiantHopUpOrDownFliesTheNormalArc) {
@@ -82,12 +82,12 @@ TEST_F(GiantModeTest, AGiantHopUpOrDownFliesTheNormalArc) {
     Character& c = SpawnCharacter({0, kPlayHeight, 0});
     Steps(10);
     c.SetHuge(true, 5);
-    EXPECT_TRUE(c.hugeHop);
+    EXPECT_TRUE(c.hugeHop());
     Steps(17);
-    EXPECT_TRUE(c.isHopping);
-    EXPECT_GE(c.hopProgress, 1);
+    EXPECT_TRUE(c.isHopping());
+    EXPECT_GE(c.hopProgress(), 1);
     Steps(1);
-    EXPECT_EQ(c.distance, 1);
+    EXPECT_EQ(stats().distance, 1);
 }
 
 struct ProbeCase {
@@ -103,10 +103,11 @@ TEST_P(GiantProbeTest, AGiantProbesUpToFiveColumnsAhead) {
     AddPlatform({k.platformAt, kPlayHeight});
     Character& c = SpawnCharacter({0, kPlayHeight, 0});
     Steps(10);
-    c.isHuge = true;  // only the probe: no giant hop started here
-    const Vec3 target = c.GetNextHopPosition();
+    c.SetHuge(true, 5);  // a giant on its own hops at once: its target is the probe's
+    ASSERT_TRUE(c.isHopping());
+    const Vec3 target = c.hopTargetPosition();
     EXPECT_NEAR(target.x, k.expectedX, 1e-4f);
-    EXPECT_EQ(c.isFalling, k.falls);
+    EXPECT_EQ(c.isFalling(), k.falls);
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, GiantProbeTest,
@@ -119,40 +120,40 @@ TEST_F(GiantModeTest, GiantModeEndsAtTheFirstSafeLandingAfterItsTime) {
     const float start = world().time().time();
     c.SetHuge(true, 5);
     int steps = 0;
-    while (c.isHuge && steps++ < 1000) FollowStep(c);
-    ASSERT_FALSE(c.isHuge);
+    while (c.IsHuge() && steps++ < 1000) FollowStep(c);
+    ASSERT_FALSE(c.IsHuge());
 
     const float ended = world().time().time();
     EXPECT_GE(ended, start + 5);
     EXPECT_LT(ended, start + 5.2f) << "the next landing after the time is up";
-    EXPECT_FALSE(c.isHopping);
-    EXPECT_EQ(c.collider->size, c.colSize);
-    EXPECT_EQ(c.collider->offset, c.colOffset);
+    EXPECT_FALSE(c.isHopping());
+    EXPECT_EQ(c.collider()->size, c.colSize());
+    EXPECT_EQ(c.collider()->offset, c.colOffset());
     EXPECT_TRUE(c.artContainer->activeSelf());
     EXPECT_EQ(Plays("MUS_Sting_TumoHuge_End"), 1);
     EXPECT_EQ(Plays("MUS_Gameplay_Lp"), 1);
     EXPECT_FLOAT_EQ(audio().CategoryVolume("SFX_Player"), 1);
-    EXPECT_EQ(c.tumoHugeRestingPosition, c.transform().position());
+    EXPECT_EQ(c.tumoHugeRestingPosition(), c.transform().position());
 
     // The shrinking giant stays where giant mode ended while it is seen...
     for (int i = 0; i < 10; ++i) FollowStep(c);
     EXPECT_TRUE(c.huge->activeSelf());
-    EXPECT_EQ(c.huge->transform().position(), c.tumoHugeRestingPosition);
+    EXPECT_EQ(c.huge->transform().position(), c.tumoHugeRestingPosition());
     // ...and goes once it is off screen.
     camera->transform().SetPosition({c.transform().position().x + 200, kPlayHeight, -10});
     Steps(3);
     EXPECT_FALSE(c.huge->activeSelf());
-    EXPECT_FALSE(c.hugeOnscreen);
+    EXPECT_FALSE(c.hugeOnscreen());
 }
 
 TEST_F(GiantModeTest, TigerTankedMakesGiantModeLastHalfAsLongAgain) {
-    game::Global::EquipPowerup(game::PowerupType::TigerTanked);
+    game::Round::Of(world())->loadout.EquipPowerup(game::PowerupType::TigerTanked);
     Character& c = OnARow(120);
     const float start = world().time().time();
     c.SetHuge(true, 5);
-    EXPECT_FLOAT_EQ(c.endHugeTime, start + 7.5f);
+    EXPECT_FLOAT_EQ(c.endHugeTime(), start + 7.5f);
     int steps = 0;
-    while (c.isHuge && steps++ < 2000) FollowStep(c);
+    while (c.IsHuge() && steps++ < 2000) FollowStep(c);
     EXPECT_GE(world().time().time(), start + 7.5f);
 }
 
@@ -184,14 +185,13 @@ TEST_P(GiantUnsafeLandingTest, AfterItsTimeAGiantHopsOnPastUnsafeLandings) {
     AddPlatform({2, kPlayHeight});
     Character& c = SpawnCharacter({0, kPlayHeight, 0});
     Steps(10);
-    c.SetHuge(true, 5);
-    c.endHugeTime = 0;  // its time is up already
+    c.SetHuge(true, 0);  // its time is up at the first landing
     int steps = 0;
-    while (c.isHuge && steps++ < 100) Steps(1);
-    EXPECT_FALSE(c.isHuge);
-    EXPECT_EQ(c.distance, 2) << "ended on column 2, not 1";
+    while (c.IsHuge() && steps++ < 100) Steps(1);
+    EXPECT_FALSE(c.IsHuge());
+    EXPECT_EQ(stats().distance, 2) << "ended on column 2, not 1";
     EXPECT_NEAR(c.transform().position().x, 2, 1e-4f);
-    EXPECT_FALSE(c.isDead) << "a giant takes no damage";
+    EXPECT_FALSE(c.IsDead()) << "a giant takes no damage";
 }
 
 INSTANTIATE_TEST_SUITE_P(Landings, GiantUnsafeLandingTest,

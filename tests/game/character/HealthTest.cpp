@@ -15,7 +15,7 @@
 #include "game/level/Enemy.h"
 #include "game/level/Obstacle.h"
 #include "game/level/Pickup.h"
-#include "game/session/Global.h"
+#include "game/level/Round.h"
 
 namespace charactertest {
 namespace {
@@ -46,8 +46,8 @@ protected:
         AddPlatform({0, kPlayHeight});
         Character& c = SpawnCharacter({0, kPlayHeight, 0});
         Steps(10);
-        EXPECT_GT(c.timeAlive, Character::kGracePeriod);
-        EXPECT_EQ(c.currentHealth, c.maxHealth);
+        EXPECT_GT(c.timeAlive(), Character::kGracePeriod);
+        EXPECT_EQ(c.currentHealth(), c.maxHealth());
         ClearSounds();
         return c;
     }
@@ -75,69 +75,76 @@ protected:
         return obstacle;
     }
 
-    // A shield that blocks for the rest of the test.
+    // The character's own shield, blocking for the rest of the test.
     game::Shield& BlockingShield(Character& c) {
-        auto& shield = c.gameObject().AddComponent<game::Shield>();
-        shield.blockDuration = 1000;
-        shield.lastUsedTime = world().time().time();
-        c.equippedShield = &shield;
+        game::Shield* shield = c.equippedShield();
+        EXPECT_NE(shield, nullptr) << "the character carries the round's shield";
+        shield->blockDuration = 1000;
+        shield->lastUsedTime = world().time().time();
         EXPECT_TRUE(c.IsBlocking());
-        return shield;
+        return *shield;
     }
+
+    void Equip(PowerupType powerup) { game::Round::Of(world())->loadout.EquipPowerup(powerup); }
 };
 
 TEST_F(HealthTest, DamageAndDeathAreIgnoredRightAfterCreation) {
     AddPlatform({0, kPlayHeight});
     Character& c = SpawnCharacter({0, kPlayHeight, 0});
     Steps(2);
-    ASSERT_LT(c.timeAlive, Character::kGracePeriod);
+    ASSERT_LT(c.timeAlive(), Character::kGracePeriod);
     c.TakeDamage(3, false);
     c.Die();
-    EXPECT_EQ(c.currentHealth, 3);
-    EXPECT_FALSE(c.isDead);
+    EXPECT_EQ(c.currentHealth(), 3);
+    EXPECT_FALSE(c.IsDead());
 
     Steps(4);
     c.TakeDamage(1, false);
-    EXPECT_EQ(c.currentHealth, 2);
+    EXPECT_EQ(c.currentHealth(), 2);
 }
 
 TEST_F(HealthTest, GodGiantAndDeadCharactersTakeNoDamage) {
     struct Case {
         const char* name;
-        std::function<void(Character&)> set;
+        std::function<void(Character&)> set, undo;
     };
     const Case cases[] = {
-        {"god", [](Character& c) { c.isGod = true; }},
-        {"giant", [](Character& c) { c.isHuge = true; }},
-        {"dead", [](Character& c) { c.isDead = true; }},
+        {"god", [](Character& c) { c.isGod = true; }, [](Character& c) { c.isGod = false; }},
+        {"giant", [](Character& c) { c.SetHuge(true, 5); }, [](Character& c) { c.SetHuge(false, 5); }},
+        {"dead", [](Character& c) { c.Die(); }, [](Character& c) { c.Respawn(); }},
     };
+    // Giant mode hops on by itself: platforms ahead to land on.
+    for (int x = 1; x <= 6; ++x) AddPlatform({static_cast<float>(x), kPlayHeight});
     Character& c = Alive();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        c.isGod = c.isHuge = c.isDead = false;
-        c.currentHealth = 3;
         k.set(c);
         c.TakeDamage(2, false);
-        EXPECT_EQ(c.currentHealth, 3);
+        EXPECT_EQ(c.currentHealth(), 3);
+        k.undo(c);
+        Steps(25);  // the giant's hop lands, the respawn's grace period passes
+        ASSERT_FALSE(c.IsDead());
     }
+    c.TakeDamage(2, false);
+    EXPECT_EQ(c.currentHealth(), 1) << "back to normal, the same hit counts";
 }
 
 TEST_F(HealthTest, LosingEveryHeartKillsAndTheRoundEndsAfterTheDeathDelay) {
     Character& c = Alive();
     c.TakeDamage(1, false);
     c.TakeDamage(1, false);
-    EXPECT_FALSE(c.isDead);
-    EXPECT_EQ(c.currentHealth, 1);
+    EXPECT_FALSE(c.IsDead());
+    EXPECT_EQ(c.currentHealth(), 1);
     c.TakeDamage(1, false);
-    EXPECT_TRUE(c.isDead);
-    EXPECT_EQ(c.currentHealth, 0);
+    EXPECT_TRUE(c.IsDead());
+    EXPECT_EQ(c.currentHealth(), 0);
     EXPECT_EQ(Plays("SFX_Player_Death_Gen"), 1);
 
     // A second death request changes nothing; hearts stay where they went.
     c.Die();
     c.TakeDamage(1, false);
     EXPECT_EQ(Plays("SFX_Player_Death_Gen"), 1);
-    EXPECT_EQ(c.currentHealth, 0);
+    EXPECT_EQ(c.currentHealth(), 0);
 
     engine::LogCapture log;
     Steps(95);  // 1.9 s
@@ -145,7 +152,7 @@ TEST_F(HealthTest, LosingEveryHeartKillsAndTheRoundEndsAfterTheDeathDelay) {
     Steps(10);
     EXPECT_FALSE(c.IsInvoking("ShowEOR"));
     // No session in this world: the call has nobody to go to, and says so.
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no GameLogic"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no session"));
 }
 
 TEST_F(HealthTest, AddHealthNeverGoesAboveFullHearts) {
@@ -154,43 +161,46 @@ TEST_F(HealthTest, AddHealthNeverGoesAboveFullHearts) {
     };
     Character& c = Alive();
     for (const Case k : {Case{2, 2, 3}, Case{1, 1, 2}, Case{3, 1, 3}}) {
-        c.currentHealth = k.from;
+        c.Respawn();
+        Steps(10);  // past the respawn's grace period
+        c.TakeDamage(3 - k.from, false);
+        ASSERT_EQ(c.currentHealth(), k.from);
         c.AddHealth(k.add);
-        EXPECT_EQ(c.currentHealth, k.expected) << k.from << " + " << k.add;
+        EXPECT_EQ(c.currentHealth(), k.expected) << k.from << " + " << k.add;
     }
 }
 
 TEST_F(HealthTest, ExtraHeartGivesFourHeartsAndARespawnRestoresFour) {
-    game::Global::EquipPowerup(PowerupType::ExtraHeart);
+    Equip(PowerupType::ExtraHeart);
     Character& c = Alive();
-    EXPECT_EQ(c.maxHealth, 4);
-    EXPECT_EQ(c.currentHealth, 4);
+    EXPECT_EQ(c.maxHealth(), 4);
+    EXPECT_EQ(c.currentHealth(), 4);
     c.TakeDamage(4, false);
-    EXPECT_TRUE(c.isDead);
+    EXPECT_TRUE(c.IsDead());
     c.Respawn();
-    EXPECT_FALSE(c.isDead);
-    EXPECT_EQ(c.currentHealth, 4);
+    EXPECT_FALSE(c.IsDead());
+    EXPECT_EQ(c.currentHealth(), 4);
 }
 
 TEST_F(HealthTest, TheFirstHitIsForgivenOnceWhateverItCost) {
-    game::Global::EquipPowerup(PowerupType::CanTakeFirstHit);
+    Equip(PowerupType::CanTakeFirstHit);
     Character& c = Alive();
     c.TakeDamage(3, false);
-    EXPECT_EQ(c.currentHealth, 3);
-    EXPECT_TRUE(c.hasUsedMendedHeart);
+    EXPECT_EQ(c.currentHealth(), 3);
+    EXPECT_TRUE(c.hasUsedMendedHeart());
     c.TakeDamage(3, false);
-    EXPECT_TRUE(c.isDead) << "the second hit counts in full";
+    EXPECT_TRUE(c.IsDead()) << "the second hit counts in full";
 }
 
 TEST_F(HealthTest, AShieldThatAbsorbsTheFirstHitStillUsesUpTheForgiveness) {
-    game::Global::EquipPowerup(PowerupType::CanTakeFirstHit);
+    Equip(PowerupType::CanTakeFirstHit);
     Character& c = Alive();
     BlockingShield(c);
     c.TakeDamage(1, true);
-    EXPECT_TRUE(c.hasUsedMendedHeart);
-    EXPECT_EQ(c.currentHealth, 3);
+    EXPECT_TRUE(c.hasUsedMendedHeart());
+    EXPECT_EQ(c.currentHealth(), 3);
     c.TakeDamage(1, false);
-    EXPECT_EQ(c.currentHealth, 2);
+    EXPECT_EQ(c.currentHealth(), 2);
 }
 
 TEST_F(HealthTest, ABlockingShieldLetsThroughOnlyWhatItCannotAbsorb) {
@@ -198,29 +208,29 @@ TEST_F(HealthTest, ABlockingShieldLetsThroughOnlyWhatItCannotAbsorb) {
     game::Shield& shield = BlockingShield(c);
     shield.maxBlockDamage = 1;
     c.TakeDamage(3, true);
-    EXPECT_EQ(c.currentHealth, 1) << "one absorbed, two through";
+    EXPECT_EQ(c.currentHealth(), 1) << "one absorbed, two through";
     c.TakeDamage(1, false);  // unblockable damage ignores the shield
-    EXPECT_TRUE(c.isDead);
+    EXPECT_TRUE(c.IsDead());
 }
 
 TEST_F(HealthTest, ExtraLifeRevivesOnceAfterTheDeathDelay) {
-    game::Global::EquipPowerup(PowerupType::ExtraLife);
+    Equip(PowerupType::ExtraLife);
     Character& c = Alive();
     c.TakeDamage(3, false);
-    EXPECT_TRUE(c.isDead);
-    EXPECT_TRUE(c.hasUsedExtraLife);
+    EXPECT_TRUE(c.IsDead());
+    EXPECT_TRUE(c.hasUsedExtraLife());
     EXPECT_TRUE(c.IsInvoking("UseExtraLife"));
     EXPECT_FALSE(c.IsInvoking("ShowEOR"));
 
     Steps(105);
-    EXPECT_FALSE(c.isDead);
-    EXPECT_EQ(c.currentHealth, 3);
-    EXPECT_LT(c.timeAlive, 0.2f) << "alive again from the revival on";
+    EXPECT_FALSE(c.IsDead());
+    EXPECT_EQ(c.currentHealth(), 3);
+    EXPECT_LT(c.timeAlive(), 0.2f) << "alive again from the revival on";
     EXPECT_NEAR(c.transform().position().y, kPlayHeight, 1e-4f);
 
     Steps(10);
     c.TakeDamage(3, false);
-    EXPECT_TRUE(c.isDead);
+    EXPECT_TRUE(c.IsDead());
     EXPECT_TRUE(c.IsInvoking("ShowEOR")) << "the second death ends the round";
     EXPECT_FALSE(c.IsInvoking("UseExtraLife"));
 }
@@ -228,7 +238,7 @@ TEST_F(HealthTest, ExtraLifeRevivesOnceAfterTheDeathDelay) {
 TEST_F(HealthTest, ObstaclesHurtAndPlayTheirHitSound) {
     Character& c = Alive();
     TouchObstacle(1, false, false);
-    EXPECT_EQ(c.currentHealth, 2);
+    EXPECT_EQ(c.currentHealth(), 2);
     EXPECT_EQ(Plays("SFX_Player_Impact_Gen"), 1);
 }
 
@@ -236,7 +246,7 @@ TEST_F(HealthTest, ABlockedObstacleDoesNoDamage) {
     Character& c = Alive();
     BlockingShield(c);
     TouchObstacle(2, false, true);
-    EXPECT_EQ(c.currentHealth, 3);
+    EXPECT_EQ(c.currentHealth(), 3);
 }
 
 TEST_F(HealthTest, InstantDeathKillsThroughTheShieldAndInGiantMode) {
@@ -244,8 +254,8 @@ TEST_F(HealthTest, InstantDeathKillsThroughTheShieldAndInGiantMode) {
         Character& c = Alive();
         BlockingShield(c);
         TouchObstacle(1, true, true);
-        EXPECT_TRUE(c.isDead);
-        EXPECT_EQ(c.currentHealth, 0);
+        EXPECT_TRUE(c.IsDead());
+        EXPECT_EQ(c.currentHealth(), 0);
         world().Destroy(c.gameObject());
         Steps(1);
     }
@@ -256,16 +266,16 @@ TEST_F(HealthTest, InstantDeathKillsThroughTheShieldAndInGiantMode) {
     spikes.transform().SetPosition(giant.transform().position() + Vec3(0, 0.5f, 0));
     spikes.AddComponent<game::Obstacle>().instaDeath = true;
     Steps(1);
-    EXPECT_TRUE(giant.isDead);
-    EXPECT_FALSE(giant.isHuge) << "dying ends giant mode";
+    EXPECT_TRUE(giant.IsDead());
+    EXPECT_FALSE(giant.IsHuge()) << "dying ends giant mode";
 }
 
 TEST_F(HealthTest, GodModeIgnoresInstantDeath) {
     Character& c = Alive();
     c.isGod = true;
     TouchObstacle(1, true, false);
-    EXPECT_FALSE(c.isDead);
-    EXPECT_EQ(c.currentHealth, 3);
+    EXPECT_FALSE(c.IsDead());
+    EXPECT_EQ(c.currentHealth(), 3);
 }
 
 TEST_F(HealthTest, TouchingAnEnemyHurtsUnlessBlockedGiantOrTheEnemyIsDead) {
@@ -282,23 +292,23 @@ TEST_F(HealthTest, TouchingAnEnemyHurtsUnlessBlockedGiantOrTheEnemyIsDead) {
 
     CountingEnemy& plain = touch(false);
     EXPECT_EQ(plain.touches, 1);
-    EXPECT_EQ(c.currentHealth, 2);
+    EXPECT_EQ(c.currentHealth(), 2);
     EXPECT_EQ(Plays("SFX_Player_Impact_Gen"), 1);
 
     CountingEnemy& dead = touch(true);
     EXPECT_EQ(dead.touches, 0);
-    EXPECT_EQ(c.currentHealth, 2);
+    EXPECT_EQ(c.currentHealth(), 2);
 
     BlockingShield(c);
     CountingEnemy& blocked = touch(false);
     EXPECT_EQ(blocked.touches, 1);
-    EXPECT_EQ(c.currentHealth, 2);
+    EXPECT_EQ(c.currentHealth(), 2);
 
     c.SetHuge(true, 5);
     CountingEnemy& crushed = touch(false);
     EXPECT_EQ(crushed.deaths, 1);
     EXPECT_EQ(crushed.touches, 0);
-    EXPECT_EQ(c.currentHealth, 2);
+    EXPECT_EQ(c.currentHealth(), 2);
 }
 
 TEST_F(HealthTest, CoinsAreCountedWithTheirSound) {
@@ -313,10 +323,10 @@ TEST_F(HealthTest, CoinsAreCountedWithTheirSound) {
         Steps(1);
     };
     coin(false);
-    EXPECT_EQ(c.coinsCollected, 5);
+    EXPECT_EQ(stats().coinsCollected, 5);
     EXPECT_EQ(Plays("SFX_Pickup_Coin"), 1);
     coin(true);
-    EXPECT_EQ(c.coinsCollected, 5) << "a pickup only a weapon can collect";
+    EXPECT_EQ(stats().coinsCollected, 5) << "a pickup only a weapon can collect";
 }
 
 TEST_F(HealthTest, CoinsInQuickSuccessionClimbThePitchAndAPauseStartsAgain) {

@@ -11,7 +11,7 @@
 #include "game/level/PlatformDirection.h"
 #include "game/level/PlatformMovement.h"
 #include "game/level/PlatformVanisher.h"
-#include "game/session/GameLogic.h"
+#include "game/level/Round.h"
 
 namespace charactertest {
 namespace {
@@ -36,7 +36,7 @@ protected:
         AddPlatform({0, kPlayHeight});
         Character& c = SpawnCharacter({0, kPlayHeight + 0.7f, 0});
         Steps(1);
-        EXPECT_TRUE(c.firstBoundComplete);
+        EXPECT_TRUE(c.firstBoundComplete());
         ExpectAt(c, {0, kPlayHeight});
         ClearSounds();
         return c;
@@ -45,19 +45,19 @@ protected:
 
 TEST_F(HopTest, TemplateWiresBodyColliderVisualAndGiantFigure) {
     Character& c = Standing();
-    EXPECT_TRUE(c.rb);
-    EXPECT_EQ(c.rb->bodyType, engine::RigidbodyType2D::Kinematic);
-    ASSERT_TRUE(c.collider);
-    EXPECT_GT(c.colSize.y, 0);
+    EXPECT_TRUE(c.rb());
+    EXPECT_EQ(c.rb()->bodyType, engine::RigidbodyType2D::Kinematic);
+    ASSERT_TRUE(c.collider());
+    EXPECT_GT(c.colSize().y, 0);
     EXPECT_EQ(c.gameObject().tag(), "Player");
     ASSERT_TRUE(c.artContainer);
     EXPECT_EQ(c.artContainer->transform().parent(), nullptr) << "the visual is detached at creation";
     ASSERT_TRUE(c.huge);
     EXPECT_FALSE(c.huge->activeSelf());
-    EXPECT_TRUE(c.tumoRenderer);
+    EXPECT_TRUE(c.tumoRenderer());
     ASSERT_TRUE(c.dustEmitter);
-    EXPECT_EQ(c.currentHealth, c.maxHealth);
-    EXPECT_EQ(Character::instance.Get(), &c);
+    EXPECT_EQ(c.currentHealth(), c.maxHealth());
+    EXPECT_EQ(game::Round::Of(world())->player.Get(), &c) << "the round's player";
 }
 
 TEST_F(HopTest, HopLandsOnALowerPlatformAtItsColumnAndTop) {
@@ -67,17 +67,17 @@ TEST_F(HopTest, HopLandsOnALowerPlatformAtItsColumnAndTop) {
     c.transform().SetPosition({0.3f, kPlayHeight, 0});
 
     c.TriggerHop();
-    EXPECT_TRUE(c.isHopping);
-    EXPECT_FALSE(c.isFalling);
-    EXPECT_TRUE(c.currentPlatform);
+    EXPECT_TRUE(c.isHopping());
+    EXPECT_FALSE(c.isFalling());
+    EXPECT_TRUE(c.CurrentPlatform());
     Steps(9);
     EXPECT_GT(c.transform().position().y, kPlayHeight + 0.3f) << "the hop flies an arc";
     Steps(kHopSteps - 9);
 
-    EXPECT_FALSE(c.isHopping);
-    EXPECT_FALSE(c.isFalling);
+    EXPECT_FALSE(c.isHopping());
+    EXPECT_FALSE(c.isFalling());
     ExpectAt(c, {1, kPlayHeight - 0.5f});
-    EXPECT_EQ(c.distance, 1);
+    EXPECT_EQ(stats().distance, 1);
     EXPECT_EQ(Plays("SFX_Player_Jump"), 1);
     EXPECT_EQ(Plays("SFX_Player_Land"), 1);
 
@@ -93,17 +93,17 @@ TEST_F(HopTest, LandingTakesEighteenStepsAndTapsInFlightAreDropped) {
 
     c.TriggerHop();
     Steps(kHopSteps - 1);
-    EXPECT_TRUE(c.isHopping) << "progress reached 1 but the landing is the next step";
-    EXPECT_GE(c.hopProgress, 1.0f);
+    EXPECT_TRUE(c.isHopping()) << "progress reached 1 but the landing is the next step";
+    EXPECT_GE(c.hopProgress(), 1.0f);
     c.TriggerHop();  // in flight: ignored, not buffered
     Steps(1);
-    EXPECT_FALSE(c.isHopping);
-    EXPECT_EQ(c.distance, 1);
+    EXPECT_FALSE(c.isHopping());
+    EXPECT_EQ(stats().distance, 1);
     EXPECT_EQ(Plays("SFX_Player_Jump"), 1);
 
     c.TriggerHop();
     Steps(kHopSteps);
-    EXPECT_EQ(c.distance, 2);
+    EXPECT_EQ(stats().distance, 2);
     ExpectAt(c, {2, kPlayHeight});
 }
 
@@ -111,22 +111,22 @@ TEST_F(HopTest, HopIntoAGapCountsThenFallsAndDiesBelowForty) {
     Character& c = Standing();
 
     c.TriggerHop();
-    EXPECT_TRUE(c.isHopping);
-    EXPECT_TRUE(c.isFalling) << "an empty column: the hop is flown, the fall follows";
-    EXPECT_EQ(c.fallSpeed, 0);
+    EXPECT_TRUE(c.isHopping());
+    EXPECT_TRUE(c.isFalling()) << "an empty column: the hop is flown, the fall follows";
+    EXPECT_EQ(c.fallSpeed(), 0);
     Steps(kHopSteps);
-    EXPECT_EQ(c.distance, 1);
+    EXPECT_EQ(stats().distance, 1);
     EXPECT_EQ(Plays("SFX_Player_Land"), 1);
     ExpectAt(c, {1, kPlayHeight});
-    EXPECT_FALSE(c.isDead);
+    EXPECT_FALSE(c.IsDead());
 
     float lowestAlive = c.transform().position().y;
     StepUntil([&] {
-        if (!c.isDead) lowestAlive = c.transform().position().y;
-        return c.isDead;
+        if (!c.IsDead()) lowestAlive = c.transform().position().y;
+        return c.IsDead();
     });
-    EXPECT_TRUE(c.isDead);
-    EXPECT_FALSE(c.isFalling);
+    EXPECT_TRUE(c.IsDead());
+    EXPECT_FALSE(c.isFalling());
     EXPECT_GE(lowestAlive, Character::kDeathHeight) << "alive only while at or above 40";
     EXPECT_LT(c.transform().position().y, Character::kDeathHeight);
     EXPECT_EQ(Plays("MUS_Sting_PlayerDeath"), 1);
@@ -137,7 +137,7 @@ TEST_F(HopTest, HopIntoAGapCountsThenFallsAndDiesBelowForty) {
     const Vec3 at = c.transform().position();
     c.TriggerHop();
     Steps(20);
-    EXPECT_FALSE(c.isHopping);
+    EXPECT_FALSE(c.isHopping());
     ExpectAt(c, at);
 }
 
@@ -153,13 +153,13 @@ TEST_P(HopProbeTest, NextColumnIsProbedFromJumpHeightAboveTheFeet) {
     Character& c = Standing();
     AddPlatform({1, kPlayHeight + pc.nextTop});
     c.TriggerHop();
-    EXPECT_EQ(c.isFalling, !pc.found);
+    EXPECT_EQ(c.isFalling(), !pc.found);
     Steps(kHopSteps);
-    EXPECT_EQ(c.distance, 1);
+    EXPECT_EQ(stats().distance, 1);
     if (pc.found) {
         ExpectAt(c, {1, kPlayHeight + pc.nextTop});
         Steps(20);
-        EXPECT_FALSE(c.isFalling);
+        EXPECT_FALSE(c.isFalling());
         ExpectAt(c, {1, kPlayHeight + pc.nextTop});
     } else {
         ExpectAt(c, {1, kPlayHeight});
@@ -182,9 +182,9 @@ TEST_F(HopTest, HopOntoAMovingPlatformHomesInAndIsCarried) {
     Steps(2);  // the platform sees itself on screen and starts moving
 
     c.TriggerHop();
-    EXPECT_EQ(c.movingPlatform.Get(), &mover);
+    EXPECT_EQ(c.movingPlatform(), &mover);
     Steps(kHopSteps);
-    ASSERT_FALSE(c.isHopping);
+    ASSERT_FALSE(c.isHopping());
     EXPECT_EQ(c.transform().parent(), &mover.transform()) << "a landed rider is a child of the platform";
 
     // Carried: the feet keep their place relative to the standing point
@@ -222,20 +222,20 @@ TEST_F(HopTest, ACrumblingPlatformDropsTheCharacter) {
     Steps(2);
 
     c.TriggerHop();
-    EXPECT_EQ(c.vanishingPlatform.Get(), &crumble);
+    EXPECT_EQ(c.VanishingPlatform(), &crumble);
     Steps(kHopSteps);
     EXPECT_TRUE(crumble.markedForVanish);
     EXPECT_EQ(Plays("SFX_Block_Crumble_Land"), 1);
-    EXPECT_FALSE(c.isFalling);
+    EXPECT_FALSE(c.isFalling());
 
     // Standing through the countdown, then down with the platform.
     Steps(20);
-    EXPECT_FALSE(c.isFalling);
-    const int steps = StepUntil([&] { return c.isFalling; }, 40);
+    EXPECT_FALSE(c.isFalling());
+    const int steps = StepUntil([&] { return c.isFalling(); }, 40);
     EXPECT_LT(steps, 40);
-    EXPECT_EQ(c.fallSpeed, 0) << "a vanished platform drops the character from rest";
-    StepUntil([&] { return c.isDead; });
-    EXPECT_TRUE(c.isDead);
+    EXPECT_EQ(c.fallSpeed(), 0) << "a vanished platform drops the character from rest";
+    StepUntil([&] { return c.IsDead(); });
+    EXPECT_TRUE(c.IsDead());
 }
 
 TEST_F(HopTest, AFallingCharacterIsCaughtByAMovingPlatformUnlessFarBelowItsPivot) {
@@ -250,48 +250,47 @@ TEST_F(HopTest, AFallingCharacterIsCaughtByAMovingPlatformUnlessFarBelowItsPivot
     c.transform().SetPosition({3, top + 0.1f, 0});
     c.SetFalling(0);
     Steps(2);
-    EXPECT_FALSE(c.isFalling);
-    EXPECT_EQ(c.movingPlatform.Get(), &mover);
+    EXPECT_FALSE(c.isFalling());
+    EXPECT_EQ(c.movingPlatform(), &mover);
     EXPECT_EQ(c.transform().parent(), &mover.transform());
     ExpectAt(c, mover.standingPosition->transform().position());
 
     // Off again and dropped in fast: more than 0.25 below the pivot at the
     // first touch, so it falls through.
     c.transform().SetParent(nullptr, true);
-    c.movingPlatform = nullptr;
     c.transform().SetPosition({3, top + 1.0f, 0});
     Steps(1);  // clear of the platform: the contact has ended
     c.SetFalling(-1.2f);
     Steps(1);
-    EXPECT_TRUE(c.isFalling);
+    EXPECT_TRUE(c.isFalling());
     EXPECT_LT(c.transform().position().y, top - Character::kMovingCatchTolerance);
     Steps(2);
-    EXPECT_TRUE(c.isFalling);
+    EXPECT_TRUE(c.isFalling());
     EXPECT_EQ(c.transform().parent(), nullptr);
 }
 
 TEST_F(HopTest, SetFallingKeepsAFallThatIsAlreadyRunning) {
     Character& c = Standing();
     c.SetFalling(-0.1f);
-    EXPECT_TRUE(c.isFalling);
-    EXPECT_FLOAT_EQ(c.fallSpeed, -0.1f);
+    EXPECT_TRUE(c.isFalling());
+    EXPECT_FLOAT_EQ(c.fallSpeed(), -0.1f);
     c.SetFalling(0);
-    EXPECT_FLOAT_EQ(c.fallSpeed, -0.1f);
+    EXPECT_FLOAT_EQ(c.fallSpeed(), -0.1f);
 }
 
 TEST_F(HopTest, WithoutAPlatformBelowTheBindIsRetriedEveryStep) {
     Character& c = SpawnCharacter({5, kPlayHeight, 0});
     c.RecursiveBindQueue();
     Steps(5);
-    EXPECT_FALSE(c.firstBoundComplete);
-    EXPECT_TRUE(c.recursiveBindQueued);
+    EXPECT_FALSE(c.firstBoundComplete());
+    EXPECT_TRUE(c.recursiveBindQueued());
     ExpectAt(c, {5, kPlayHeight});
-    EXPECT_FALSE(c.isFalling) << "a placed character waits for a platform, it does not fall";
+    EXPECT_FALSE(c.isFalling()) << "a placed character waits for a platform, it does not fall";
 
     AddPlatform({5, kPlayHeight - 1.5f});
     Steps(1);
-    EXPECT_TRUE(c.firstBoundComplete);
-    EXPECT_FALSE(c.recursiveBindQueued);
+    EXPECT_TRUE(c.firstBoundComplete());
+    EXPECT_FALSE(c.recursiveBindQueued());
     ExpectAt(c, {5, kPlayHeight - 1.5f});
 }
 
@@ -300,7 +299,7 @@ TEST_F(HopTest, TheVisualFollowsTheBodyAFifthOfTheWayEachFrame) {
     AddPlatform({1, kPlayHeight});
     c.TriggerHop();
     Steps(kHopSteps);
-    ASSERT_FALSE(c.isHopping);
+    ASSERT_FALSE(c.isHopping());
 
     engine::Transform& visual = c.artContainer->transform();
     const float before = 1 - visual.position().x;  // remaining gap to the body
@@ -318,7 +317,7 @@ TEST_F(HopTest, DestroyingTheCharacterTakesItsDetachedVisualAlong) {
     world().Destroy(c.gameObject());
     Steps(1);
     EXPECT_FALSE(art);
-    EXPECT_FALSE(Character::instance);
+    EXPECT_FALSE(game::Round::Of(world())->player);
 }
 
 TEST_F(HopTest, NothingMovesWhileTheGameIsSuspended) {
@@ -327,10 +326,10 @@ TEST_F(HopTest, NothingMovesWhileTheGameIsSuspended) {
     c.TriggerHop();
     Steps(3);
     const Vec3 at = c.transform().position();
-    game::GameLogic::shouldUpdate = false;
+    world().SetRunSwitch(false);
     Steps(30);
     ExpectAt(c, at);
-    game::GameLogic::shouldUpdate = true;
+    world().SetRunSwitch(true);
     Steps(kHopSteps);
     ExpectAt(c, {1, kPlayHeight});
 }

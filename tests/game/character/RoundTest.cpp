@@ -13,6 +13,7 @@
 #include "game/session/KitManager.h"
 #include "game/session/LevelKit.h"
 #include "game/session/PanelID.h"
+#include "game/session/Session.h"
 
 namespace charactertest {
 namespace {
@@ -29,23 +30,26 @@ protected:
     Character* StartRound() {
         if (!world().GetService<engine::Assets>()->LoadScene("Game")) return nullptr;
         camera = nullptr;  // the scene replaced the test camera with its own
-        GameLogic* logic = GameLogic::instance.Get();
+        GameLogic* logic = session().gameLogic.Get();
         if (logic == nullptr) return nullptr;
         logic->onRoundOverWithoutScreens = [this](game::PanelID offered) {
             ++roundsOver;
             lastOffer = offered;
         };
         logic->BeginLoad();
-        StepUntilLoaded([] {
-            KitManager* kits = KitManager::instance.Get();
-            return Character::instance && kits != nullptr && !kits->isBuilding();
+        StepUntilLoaded([this] {
+            KitManager* kits = session().kitManager.Get();
+            return session().character() != nullptr && kits != nullptr && !kits->isBuilding();
         });
         Steps(10);  // bound onto the start platform, past the grace period
-        return Character::instance.Get();
+        return session().character();
     }
 
-    static Vec3 SpawnPivotOf(int slot) {
-        game::LevelKit* kit = KitManager::instance->liveKits[static_cast<size_t>(slot)].Get();
+    game::Session& session() { return *game::Session::Of(world()); }
+    KitManager& kits() { return *session().kitManager; }
+
+    Vec3 SpawnPivotOf(int slot) {
+        game::LevelKit* kit = kits().liveKits[static_cast<size_t>(slot)].Get();
         return kit->spawnPivot->transform().position();
     }
 
@@ -56,23 +60,23 @@ protected:
 TEST_F(RoundTest, TheRoundStartsOnTheStartKitAtSixtyFramesWithMultiTouch) {
     Character* c = StartRound();
     ASSERT_NE(c, nullptr);
-    const Vec3 spawn = KitManager::instance->spawnPosition;
+    const Vec3 spawn = kits().spawnPosition;
     const Vec3 feet = c->transform().position();
-    EXPECT_TRUE(c->firstBoundComplete);
+    EXPECT_TRUE(c->firstBoundComplete());
     EXPECT_NEAR(feet.x, spawn.x, 1e-4f);
     EXPECT_LE(feet.y, spawn.y) << "dropped from the spawn pivot onto the platform below it";
     EXPECT_GT(feet.y, spawn.y - 1);
-    EXPECT_FALSE(c->isFalling);
+    EXPECT_FALSE(c->isFalling());
     EXPECT_EQ(world().time().targetFrameRate(), GameLogic::kRoundFrameRate);
     EXPECT_TRUE(world().time().multiTouchEnabled());
 
     // The start kit is safe ground: a few hops, one column each.
     for (int hop = 1; hop <= 3; ++hop) {
         c->TriggerHop();
-        StepUntil([&] { return !c->isHopping; }, 60);
-        EXPECT_EQ(c->distance, hop);
+        StepUntil([&] { return !c->isHopping(); }, 60);
+        EXPECT_EQ(stats().distance, hop);
         EXPECT_NEAR(c->transform().position().x, spawn.x + static_cast<float>(hop), 1e-3f);
-        EXPECT_FALSE(c->isFalling);
+        EXPECT_FALSE(c->isFalling());
     }
 }
 
@@ -85,7 +89,7 @@ TEST_F(RoundTest, ADeathEndsTheRoundAfterTheDelayAndAContinueRespawnsAtTheNeares
     const Vec3 deathAt = pivot + Vec3(1, -0.5f, 0);
     c->transform().SetPosition(deathAt);
     c->Die();
-    ASSERT_TRUE(c->isDead);
+    ASSERT_TRUE(c->IsDead());
     EXPECT_TRUE(world().time().multiTouchEnabled()) << "dying is still part of the round";
 
     Steps(95);
@@ -95,23 +99,23 @@ TEST_F(RoundTest, ADeathEndsTheRoundAfterTheDelayAndAContinueRespawnsAtTheNeares
     EXPECT_EQ(lastOffer, game::PanelID::EOR) << "no coins and no advertisement: no continue to offer";
     EXPECT_FALSE(world().time().multiTouchEnabled());
 
-    GameLogic::instance->ContinueGame();
+    session().gameLogic->ContinueGame();
     EXPECT_TRUE(world().time().multiTouchEnabled());
-    EXPECT_FALSE(c->isDead);
-    EXPECT_EQ(c->currentHealth, c->maxHealth);
-    EXPECT_EQ(c->timeAlive, 0);
+    EXPECT_FALSE(c->IsDead());
+    EXPECT_EQ(c->currentHealth(), c->maxHealth());
+    EXPECT_EQ(c->timeAlive(), 0);
     const Vec3 respawned = c->transform().position();
     EXPECT_NEAR(respawned.x, pivot.x, 1e-4f);
     EXPECT_LE(respawned.y, pivot.y);
     EXPECT_GT(respawned.y, pivot.y - 1) << "on the platform below the pivot";
-    EXPECT_EQ(KitManager::instance->NearestSpawnPosition(deathAt), pivot);
+    EXPECT_EQ(kits().NearestSpawnPosition(deathAt), pivot);
 
     // Standing there, alive, and the round goes on.
     Steps(20);
-    EXPECT_FALSE(c->isDead);
-    EXPECT_FALSE(c->isFalling);
+    EXPECT_FALSE(c->IsDead());
+    EXPECT_FALSE(c->isFalling());
     EXPECT_NEAR(c->transform().position().y, respawned.y, 1e-4f);
-    EXPECT_EQ(c->distance, 0) << "the round's counters survive a continue";
+    EXPECT_EQ(stats().distance, 0) << "the round's counters survive a continue";
 }
 
 TEST_F(RoundTest, EndingTheRoundRemovesTheCharacterAndReturnsToMenuMode) {
@@ -119,19 +123,22 @@ TEST_F(RoundTest, EndingTheRoundRemovesTheCharacterAndReturnsToMenuMode) {
     ASSERT_NE(c, nullptr);
     engine::Handle<engine::GameObject> art = c->artContainer;
     ASSERT_TRUE(art);
+    c->TriggerHop();
+    StepUntil([&] { return !c->isHopping(); }, 60);
+    ASSERT_EQ(stats().distance, 1);
 
-    GameLogic::instance->EndGame();
+    session().gameLogic->EndGame();
     Steps(1);
-    EXPECT_FALSE(Character::instance);
+    EXPECT_EQ(session().character(), nullptr);
     EXPECT_FALSE(art) << "the detached visual goes with the character";
     EXPECT_EQ(world().time().targetFrameRate(), GameLogic::kMenuFrameRate);
     EXPECT_FALSE(world().time().multiTouchEnabled());
 
     // The next round gets a fresh character with fresh counters.
-    GameLogic::instance->StartGame();
+    session().gameLogic->StartGame();
     Steps(10);
-    ASSERT_TRUE(Character::instance);
-    EXPECT_EQ(Character::instance->distance, 0);
+    ASSERT_NE(session().character(), nullptr);
+    EXPECT_EQ(stats().distance, 0);
     EXPECT_EQ(world().time().targetFrameRate(), GameLogic::kRoundFrameRate);
     EXPECT_TRUE(world().time().multiTouchEnabled());
 }

@@ -38,18 +38,10 @@ protected:
         level.Platform("Ground", kFeet);
         level.Platform("Next", kFeet + engine::Vec3(1, 0, 0));
         player = &level.Character(kFeet);
-        // A stick striking a 0.5 circle one column ahead, and a shield.
-        engine::GameObject& pivot = level.world.CreateGameObject("Pivot", &player->transform());
-        pivot.transform().SetLocalPosition({0.9f, 0.5f, 0});
-        auto& weapon = player->gameObject().AddComponent<game::Weapon>();
-        weapon.weaponAttackPivot = &pivot;
-        weapon.weaponAttackRadius = 0.5f;
-        weapon.enemyLayer = engine::LayerMask::Layer(enemytest::kEnemyLayer);
-        weapon.lastAttackTime = -10;
-        player->equippedWeapon = &weapon;
-        auto& shield = player->gameObject().AddComponent<game::Shield>();
-        shield.lastUsedTime = -10;
-        player->equippedShield = &shield;
+        // The world's stick (a 0.5 circle one column ahead) and shield, both ready.
+        ASSERT_NE(player->equippedWeapon(), nullptr);
+        ASSERT_NE(player->equippedShield(), nullptr);
+        player->equippedWeapon()->lastAttackTime = -10;
         engine::GameObject& botObject = level.world.CreateGameObject("Bot");
         bot = &botObject.AddComponent<game::AutoplayBot>();
         bot->errorRate = 0;

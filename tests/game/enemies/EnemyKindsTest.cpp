@@ -78,17 +78,17 @@ TEST(Thrower, VolleyAtZeroOneAndTwoSecondsThenAStrikeOnReEntry) {
     // Each left from the enemy's hand and flew left.
     EXPECT_LT(axes.objects[1].trans->position().x, post.x);
     EXPECT_NEAR(axes.objects[3].trans->position().y, post.y + 0.5f, 1e-4f);
-    EXPECT_EQ(player.currentHealth, 3);  // a volley is no strike
+    EXPECT_EQ(player.currentHealth(), 3);  // a volley is no strike
 
     // Out of range and back: a strike after the wind-up, no second volley.
     thrower.transform().SetPosition(kFarAway);
     level.Frames(3);
     thrower.transform().SetPosition(post);
     level.Seconds(0.4f);
-    EXPECT_EQ(player.currentHealth, 3);
+    EXPECT_EQ(player.currentHealth(), 3);
     level.Seconds(0.2f);
-    EXPECT_EQ(player.currentHealth, 2);
-    EXPECT_EQ(player.lastDamageCause, game::DamageCause::Enemy);
+    EXPECT_EQ(player.currentHealth(), 2);
+    EXPECT_EQ(player.lastDamageCause(), game::DamageCause::Enemy);
     EXPECT_EQ(thrower.currentProjectiles, 3);
     EXPECT_EQ(level.PlayCount("VO_AxeThrower_Exert"), 1);
     EXPECT_EQ(axes.currentIndex, 3);
@@ -99,9 +99,11 @@ TEST(Bomb, BlastAndStrikeHurtAndNearbyPlatformsGoWithTheCharacterFalling) {
     engine::GameObject& under = level.Platform("Under", kFeet);
     engine::GameObject& next = level.Platform("Next", kFeet + engine::Vec3(1, 0, 0));
     engine::GameObject& far = level.Platform("Far", kFeet + engine::Vec3(3, 0, 0));
-    game::Character& player = level.Character(kFeet);
-    // As the hop onto it would have left it.
-    player.currentPlatform = under.GetComponent<game::PlatformElement>();
+    level.Platform("Start", kFeet - engine::Vec3(1, 0, 0));  // out of the blast's reach
+    game::Character& player = level.Character(kFeet - engine::Vec3(1, 0, 0));
+    player.TriggerHop();
+    while (player.isHopping()) level.Frames(1);
+    ASSERT_EQ(player.CurrentPlatform(), under.GetComponent<game::PlatformElement>());
 
     const double lit = level.Clock();
     BasicEnemy& bomb =
@@ -121,20 +123,20 @@ TEST(Bomb, BlastAndStrikeHurtAndNearbyPlatformsGoWithTheCharacterFalling) {
     level.Seconds(0.4f);
     EXPECT_EQ(level.PlayCount("SFX_Block_Bomb_Fuse"), 1);
     EXPECT_EQ(level.PlayCount("SFX_Enemy_Exploder_VO"), 1);
-    EXPECT_EQ(player.currentHealth, 3);
+    EXPECT_EQ(player.currentHealth(), 3);
     EXPECT_FALSE(bomb.isDead);
 
     while (!bomb.isDead && level.Clock() - lit < 1.0) level.Frames(1);
     EXPECT_NEAR(level.Clock() - lit, 0.5, 3 * kFrame);
     // One unblockable heart from the blast, damageOnAttack from the strike.
-    EXPECT_EQ(player.currentHealth, 1);
-    EXPECT_EQ(player.lastDamageCause, game::DamageCause::Enemy);
-    EXPECT_EQ(player.enemiesKilled, 0);  // it blew itself up
+    EXPECT_EQ(player.currentHealth(), 1);
+    EXPECT_EQ(player.lastDamageCause(), game::DamageCause::Enemy);
+    EXPECT_EQ(level.stats().enemiesKilled, 0);  // it blew itself up
     EXPECT_TRUE(under.GetComponent<game::PlatformElement>()->isHidden);
     EXPECT_TRUE(next.GetComponent<game::PlatformElement>()->isHidden);
     EXPECT_FALSE(far.GetComponent<game::PlatformElement>()->isHidden);
     EXPECT_FALSE(bomb.gameObject().GetComponent<game::PlatformElement>()->isHidden);
-    EXPECT_TRUE(player.isFalling);
+    EXPECT_TRUE(player.isFalling());
     EXPECT_FALSE(bomb.renderer->enabled());
     EXPECT_FALSE(engine::audio::Audio::IsPlaying("SFX_Block_Bomb_Fuse"));
     EXPECT_EQ(level.PlayCount("SFX_Block_Bomb_Explo"), 1);
@@ -184,8 +186,8 @@ TEST(Flyer, SwoopsInHalfASecondWaitsAndFliesHomeCheckingDistanceFourTimesASecond
     level.StepUntil([&] { return ufo.flyState == game::FlyingEnemy::FlyingState::Attacking; }, 60);
     EXPECT_NEAR(level.Clock() - swoop, 0.5, kSlack);
     EXPECT_LT(engine::Vec3::Distance(ufo.transform().position(), attackPoint), 1e-4f);
-    EXPECT_EQ(player.currentHealth, 2);  // struck on arrival
-    EXPECT_EQ(player.lastDamageCause, game::DamageCause::Enemy);
+    EXPECT_EQ(player.currentHealth(), 2);  // struck on arrival
+    EXPECT_EQ(player.lastDamageCause(), game::DamageCause::Enemy);
     const double arrived = level.Clock();
 
     level.StepUntil([&] { return ufo.flyState == game::FlyingEnemy::FlyingState::FlyingAway; }, 120);
@@ -194,7 +196,7 @@ TEST(Flyer, SwoopsInHalfASecondWaitsAndFliesHomeCheckingDistanceFourTimesASecond
     level.StepUntil([&] { return ufo.flyState == game::FlyingEnemy::FlyingState::Hovering; }, 60);
     EXPECT_NEAR(level.Clock() - leaving, 0.5, kSlack);
     EXPECT_LT(engine::Vec3::Distance(ufo.transform().position(), home), 1e-4f);
-    EXPECT_EQ(player.currentHealth, 2);
+    EXPECT_EQ(player.currentHealth(), 2);
 }
 
 TEST(Hopper, HopsOneColumnEachSecondAndKeepsTheRhythmWithoutGround) {

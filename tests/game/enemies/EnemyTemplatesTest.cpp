@@ -54,7 +54,7 @@ TEST(EnemyTemplates, EachWakesWithHeartsTriggersAndAFlashingFigure) {
 
         // A hit that leaves it alive flashes its figure.
         if (enemy->health < 2) continue;
-        game::CharacterSkin* skin = enemy->skin.Get();
+        auto* skin = dynamic_cast<game::CharacterSkin*>(enemy->skin.Get());
         ASSERT_NE(skin, nullptr);
         const engine::Renderer* figure = enemy->renderer.Get();
         ASSERT_NE(figure, nullptr);

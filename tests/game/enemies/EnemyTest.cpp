@@ -18,6 +18,7 @@
 #include "game/level/FlyingEnemy.h"
 #include "game/level/HoppingEnemy.h"
 #include "game/level/JumpingEnemy.h"
+#include "game/session/GameLogic.h"
 
 namespace {
 
@@ -138,11 +139,11 @@ TEST(EnemyDamage, ModsSuperPowersAndDeadEnemies) {
         SCOPED_TRACE(c.name);
         EnemyWorld level;
         level.Platform("Ground", {0, kPlayHeight, 0});
-        game::Character& player = level.Character({0, kPlayHeight, 0});
+        level.Character({0, kPlayHeight, 0});  // kills count while the round has its character
         BasicEnemy& enemy = level.Enemy<BasicEnemy>("Snake", kAt, 0, Health(c.health));
         level.Frames(2);
-        game::Global::equippedMods = c.mods;
-        for (PowerupType p : c.powers) game::Global::EquipPowerup(p);
+        level.round().loadout.equippedMods = c.mods;
+        for (PowerupType p : c.powers) level.round().loadout.EquipPowerup(p);
         if (c.deadBefore) {
             enemy.currentHealth = c.health;
             enemy.isDead = true;
@@ -157,7 +158,7 @@ TEST(EnemyDamage, ModsSuperPowersAndDeadEnemies) {
         // "Off" goes to the rightmost hearts.
         for (int i = 0; i < off; ++i)
             EXPECT_TRUE(enemy.hearts[enemy.hearts.size() - 1 - static_cast<size_t>(i)]->IsTriggerSet("Off"));
-        EXPECT_EQ(player.enemiesKilled, c.kills);
+        EXPECT_EQ(level.stats().enemiesKilled, c.kills);
     }
 }
 
@@ -166,7 +167,7 @@ TEST(EnemyDamage, TenPercentCritModKillsNineHitsInTen) {
     level.world.random().SetSeed(77);
     BasicEnemy& enemy = level.Enemy<BasicEnemy>("Snake", kAt, 0, Health(100));
     level.Frames(2);
-    game::Global::equippedMods = {WeaponMods::CritChance10};
+    level.round().loadout.equippedMods = {WeaponMods::CritChance10};
     int kills = 0;
     constexpr int kHits = 400;
     for (int i = 0; i < kHits; ++i) {
@@ -196,7 +197,7 @@ TEST(EnemyDeath, VoiceLineByKindCoinsAndVanishing) {
             e.vanishOnDeath = true;
         });
         level.Frames(2);
-        game::Global::EquipPowerup(PowerupType::EnemyDropsCoins);
+        level.round().loadout.EquipPowerup(PowerupType::EnemyDropsCoins);
         enemy.Die();
         for (const char* v : voices)
             EXPECT_EQ(level.PlayCount(v), c.voice != nullptr && v == std::string(c.voice));
@@ -223,12 +224,10 @@ TEST(EnemyRegistry, ResetAllRevivesRegisteredEnemiesOnceEachAndForgetsDestroyedO
         snake.SetEnabled(true);
     }
     ufo.SetEnabled(true);
-    const auto listed = [](const game::Enemy& e) {
-        return std::count(game::Enemy::enemies.begin(), game::Enemy::enemies.end(), &e);
-    };
-    EXPECT_EQ(listed(snake), 1);
-    EXPECT_EQ(listed(other), 1);
-    EXPECT_EQ(listed(ufo), 0);                                           // flyers never register
+    std::vector<const game::Enemy*> listed;
+    level.round().enemies.ForEach([&](const game::Enemy& e) { listed.push_back(&e); });
+    EXPECT_EQ(listed, (std::vector<const game::Enemy*>{&snake, &other}))
+        << "each once, in the order they first woke; flyers never join";
     for (const auto& heart : ufo.hearts) EXPECT_TRUE(heart->enabled());  // yet their hearts animate
 
     snake.TakeDamage(2);
@@ -236,10 +235,9 @@ TEST(EnemyRegistry, ResetAllRevivesRegisteredEnemiesOnceEachAndForgetsDestroyedO
     ASSERT_TRUE(snake.isDead);
     level.world.Destroy(other.gameObject());
     level.Frames(1);
-    EXPECT_EQ(std::find(game::Enemy::enemies.begin(), game::Enemy::enemies.end(), &other),
-              game::Enemy::enemies.end());
+    EXPECT_FALSE(level.round().enemies.Contains(other));
 
-    game::Enemy::ResetAll();
+    game::Enemy::ResetAll(level.world);
     EXPECT_FALSE(snake.isDead);
     EXPECT_EQ(snake.currentHealth, 2);
     EXPECT_TRUE(snake.renderer->enabled());
@@ -252,7 +250,9 @@ TEST(EnemyRegistry, AContinueRevivesTheEnemiesKilledBeforeIt) {
     level.Frames(2);
     snake.TakeDamage(2);
     ASSERT_TRUE(snake.isDead);
-    game::GameLogic::instance->ContinueGame();
+    engine::GameObject& session = level.world.CreateGameObject("GameLogic");
+    session.SetActive(false);
+    session.AddComponent<game::GameLogic>().ContinueGame();
     EXPECT_FALSE(snake.isDead);
     EXPECT_EQ(snake.currentHealth, 2);
 }
@@ -280,13 +280,12 @@ TEST(EnemyContact, GiantShieldAndPlainTouches) {
         level.Platform("Ground", {0, kPlayHeight, 0});
         game::Character& player = level.Character({0, kPlayHeight, 0});
         if (c.shield) {
-            auto& shield = player.gameObject().AddComponent<game::Shield>();
-            shield.blockDuration = 1000;
-            shield.lastUsedTime = level.world.time().time();
-            player.equippedShield = &shield;
+            ASSERT_NE(player.equippedShield(), nullptr) << "the round's shield";
+            player.TriggerBlock();
+            player.equippedShield()->blockDuration = 1000;  // up for the whole test
             ASSERT_TRUE(player.IsBlocking());
         }
-        player.isHuge = c.giant;
+        if (c.giant) player.SetHuge(true, 1000);
         // A live enemy whose body overlaps the character's, reported at the next step.
         BasicEnemy& enemy = level.Enemy<BasicEnemy>("Snake", {0, kPlayHeight, 0}, 0, [&](game::Enemy& e) {
             e.health = 2;
@@ -298,12 +297,12 @@ TEST(EnemyContact, GiantShieldAndPlainTouches) {
             body.offset = {0, 0.5f};
         });
         level.Frames(3);
-        EXPECT_EQ(player.currentHealth, c.healthAfter);
+        EXPECT_EQ(player.currentHealth(), c.healthAfter);
         EXPECT_EQ(enemy.isDead, c.enemyDead);
         EXPECT_EQ(level.PlayCount("SFX_Player_Impact_Gen"), c.impacts);
-        EXPECT_EQ(player.enemiesKilled, c.kills);
+        EXPECT_EQ(level.stats().enemiesKilled, c.kills);
         if (c.healthAfter < 3) {
-            EXPECT_EQ(player.lastDamageCause, game::DamageCause::Enemy);
+            EXPECT_EQ(player.lastDamageCause(), game::DamageCause::Enemy);
         }
     }
 }
@@ -332,10 +331,10 @@ TEST(EnemyOnscreenTrigger, OutOfViewForMoreThanTenRunningSecondsSwitchesTheEnemy
 
     // Time does not run while the game is held.
     cam.SetPosition(away);
-    game::GameLogic::shouldUpdate = false;
+    level.world.SetRunSwitch(false);
     level.Seconds(12);
     EXPECT_TRUE(hopper.enabled());
-    game::GameLogic::shouldUpdate = true;
+    level.world.SetRunSwitch(true);
     level.Seconds(9.5f);
     EXPECT_TRUE(hopper.enabled());
     level.Seconds(0.6f);
@@ -352,8 +351,8 @@ TEST(EnemyProjectile, FliesNineUnitsLeftInThreeSecondsAndFliesAgainWhenReused) {
     EnemyWorld level;
     for (int flight = 0; flight < 2; ++flight) {
         SCOPED_TRACE(flight);
-        engine::GameObject* axe =
-            services::FXMaster::EmitFX(level.world, services::FXTypes::DefaultProjectile, engine::Vec3(5, kPlayHeight, 0));
+        engine::GameObject* axe = services::FXMaster::EmitFX(
+            level.world, services::FXTypes::DefaultProjectile, engine::Vec3(5, kPlayHeight, 0));
         ASSERT_NE(axe, nullptr);
         level.Seconds(1.5f);
         EXPECT_NEAR(axe->transform().position().x, 5 - 4.5f, 0.1f);

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../level/TemplateField.h"
 #include "app/ComponentRegistration.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/AnimatorSystem.h"
@@ -38,8 +39,7 @@
 #include "game/level/AttackTrigger.h"
 #include "game/level/Enemy.h"
 #include "game/level/PlatformElement.h"
-#include "game/session/GameLogic.h"
-#include "game/session/Global.h"
+#include "game/level/Round.h"
 #include "game/session/GameServices.h"
 #include "services/FXMaster.h"
 #include "support/TestSupport.h"
@@ -79,13 +79,23 @@ inline const char* kSounds = R"({
   ]
 })";
 
-// The heart icon (an animator with the trigger "Off"), a thrown axe and a
-// coin, written into the world's own asset folder.
+// The heart icon (an animator with the trigger "Off"), a thrown axe, a coin
+// and the character's shield and weapon, written into the world's own asset
+// folder.
 inline void WriteTestAssets(const std::filesystem::path& root, bool withHeart) {
     namespace fs = std::filesystem;
     fs::create_directories(root / "Enemies");
     fs::create_directories(root / "Anim");
     fs::create_directories(root / "Test");
+    fs::create_directories(root / "Characters" / "WeaponsAndShields");
+    std::ofstream(root / "Characters" / "WeaponsAndShields" / "DefaultShield.json")
+        << R"({"name": "DefaultShield", "components": [{"type": "Shield"}]})";
+    // The save's default weapon: a stick striking a 0.5 circle one column ahead.
+    std::ofstream(root / "Characters" / "WeaponsAndShields" / "Melee_Stick.json")
+        << R"({"name": "Melee_Stick",
+      "components": [{"type": "Weapon", "weaponAttackPivot": "Pivot", "enemyLayer": ["Enemy"],
+                      "weaponAttackRadius": 0.5}],
+      "children": [{"name": "Pivot", "transform": {"position": [0.9, 0.5, 0]}}]})";
     std::ofstream(root / "Anim" / "TestHeart.json") << R"({
       "parameters": [{"name": "On", "type": "trigger"}, {"name": "Off", "type": "trigger"}],
       "clips": {"Full": {"duration": 0, "tracks": []}, "Empty": {"duration": 0, "tracks": []}},
@@ -145,12 +155,9 @@ public:
         cameraObject->transform().SetPosition({2, kPlayHeight + 1.5f, -10});
         cameraObject->AddComponent<engine::Camera>().orthographicSize = 2.8125f;
 
-        engine::GameObject& logicHolder = world.CreateGameObject("GameLogic");
-        logicHolder.SetActive(false);
-        game::GameLogic& logic = logicHolder.AddComponent<game::GameLogic>();
-        logic.groundLayer = engine::LayerMask::Layer(kPlatformLayer) | engine::LayerMask::Layer(kGroundLayer);
-        game::GameLogic::instance = &logic;
-        game::GameLogic::shouldUpdate = true;
+        // What the session controller lends the round: its ground layers.
+        round().groundLayer =
+            engine::LayerMask::Layer(kPlatformLayer) | engine::LayerMask::Layer(kGroundLayer);
 
         engine::GameObject& fxHolder = world.CreateGameObject("FXMaster");
         fxHolder.SetActive(false);
@@ -162,10 +169,6 @@ public:
     }
     ~EnemyWorld() {
         engine::audio::Audio::SetCurrent(nullptr);
-        game::GameLogic::instance = nullptr;
-        game::GameLogic::shouldUpdate = true;
-        game::Character::instance = nullptr;
-        game::Global::ResetAll();
         std::error_code ignored;
         std::filesystem::remove_all(assetRoot, ignored);
     }
@@ -198,6 +201,8 @@ public:
         while (world.time().timeAsDouble() < until) world.Tick(kFrame);
     }
     double Clock() const { return world.time().timeAsDouble(); }
+    game::Round& round() const { return *game::Round::Of(world); }
+    game::RoundStats& stats() const { return round().stats; }
     // Frames until `done` holds or `limit` frames have run; the frames taken.
     template <typename Pred>
     int StepUntil(Pred done, int limit) {
@@ -243,11 +248,11 @@ public:
         c.hopCurve = engine::AnimationCurve({{0, 0, 4, 4}, {0.5f, 1, 0, 0}, {1, 0, -4, -4}});
         c.hopHeight = 0.75f;
         c.platformLayers = engine::LayerMask::Layer(kPlatformLayer);
-        c.maxHealth = hearts;
+        leveltest::SetTemplateField(c, "maxHealth", hearts);
         go.SetActive(true);
         Frames(10);
-        c.currentHealth = hearts;
-        EXPECT_GT(c.timeAlive, game::Character::kGracePeriod);
+        EXPECT_EQ(c.currentHealth(), hearts);
+        EXPECT_GT(c.timeAlive(), game::Character::kGracePeriod);
         return c;
     }
 

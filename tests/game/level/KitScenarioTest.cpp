@@ -21,12 +21,13 @@
 #include "game/character/Character.h"
 #include "game/level/PlatformElement.h"
 #include "game/level/PlatformVanisher.h"
+#include "game/level/Round.h"
 #include "game/session/BackgroundScroller.h"
 #include "game/session/GameLogic.h"
-#include "game/session/Global.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelCam.h"
 #include "game/session/LevelKit.h"
+#include "game/session/Session.h"
 #include "support/HeadlessGame.h"
 #include "support/TestSupport.h"
 
@@ -37,19 +38,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 class HomeLevel : public ::testing::Test {
 protected:
     void SetUp() override { Start(7); }
-    void TearDown() override {
-        m_app.reset();
-        game::Global::ResetAll();
-        game::GameLogic::shouldUpdate = true;
-    }
+    void TearDown() override { m_app.reset(); }
 
     // A restart keeps the data folder: the save lives on.
     void Start(std::uint64_t seed) {
         m_app.reset();
         m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), seed);
         ASSERT_TRUE(m_app->Init());
-        game::Global::ResetAll();
-        game::GameLogic::shouldUpdate = true;
     }
 
     engine::World& world() { return m_app->world(); }
@@ -234,14 +229,14 @@ TEST_F(HomeLevel, ARealCrumblingPlatformDropsTheCharacter) {
     ASSERT_NE(crumble, nullptr);
 
     character.TriggerHop();
-    while (character.isHopping) Frames(1);
-    EXPECT_EQ(character.vanishingPlatform.Get(), crumble);
-    EXPECT_EQ(character.distance, 1);
+    while (character.isHopping()) Frames(1);
+    EXPECT_EQ(character.VanishingPlatform(), crumble);
+    EXPECT_EQ(game::Round::Of(world())->stats.distance, 1);
     Seconds(crumble->timeToVanish + 0.05f);
     EXPECT_FALSE(crumble->collider->enabled());
-    EXPECT_TRUE(character.isFalling);
+    EXPECT_TRUE(character.isFalling());
     Seconds(3);
-    EXPECT_TRUE(character.isDead);
+    EXPECT_TRUE(character.IsDead());
 }
 
 TEST_F(HomeLevel, ARealBombBlowsAwayItsNeighbours) {
@@ -315,13 +310,14 @@ TEST_F(PortalWorld, EnteringSwapsTheLevelForOneKitAndLandsTheCharacterOnIt) {
     EXPECT_EQ(manager->resetPlayerPos, entered);
     ASSERT_TRUE(manager->background);
     EXPECT_EQ(manager->background->name(), "Background_PortalWorld");
-    EXPECT_EQ(game::LevelCam::instance->background.Get(),
-              manager->background->GetComponent<game::BackgroundScroller>());
-    EXPECT_EQ(manager->background->transform().parent(), &game::LevelCam::instance->transform());
+    game::LevelCam* cam = game::Session::Of(world())->levelCam.Get();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->background.Get(), manager->background->GetComponent<game::BackgroundScroller>());
+    EXPECT_EQ(manager->background->transform().parent(), &cam->transform());
 
     Frames(30);  // lifted by 2, then bound onto the portal world kit below
     EXPECT_NEAR(character->transform().position().y, 50, 0.05f);
-    EXPECT_FALSE(character->isFalling);
+    EXPECT_FALSE(character->isFalling());
 }
 
 TEST_F(PortalWorld, ASecondSwapPutsTheCharacterBackAndPlaysEnterThenExitCues) {
@@ -330,7 +326,7 @@ TEST_F(PortalWorld, ASecondSwapPutsTheCharacterBackAndPlaysEnterThenExitCues) {
     for (int i = 0; i < 3; ++i) {
         Frames(10);
         character->TriggerHop();
-        while (character->isHopping) Frames(1);
+        while (character->isHopping()) Frames(1);
     }
     ASSERT_GT(character->transform().position().x, entered.x + 2);
     sound().ClearCalls();

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "TemplateField.h"
+#include "app/ComponentRegistration.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/Audio.h"
@@ -29,7 +31,8 @@
 #include "game/level/PlatformElement.h"
 #include "game/level/PlatformMovement.h"
 #include "game/level/PlatformVanisher.h"
-#include "game/session/GameLogic.h"
+#include "game/level/Round.h"
+#include "game/session/GameServices.h"
 #include "support/TestSupport.h"
 
 namespace leveltest {
@@ -92,19 +95,13 @@ public:
         cam.transform().SetPosition({2, 51.5f, -10});
         camera = &cam.AddComponent<engine::Camera>();
         camera->orthographicSize = 2.8125f;
-        // The session controller only lends its ground layers here.
-        engine::GameObject& logicHolder = world.CreateGameObject("GameLogic");
-        logicHolder.SetActive(false);
-        game::GameLogic& logic = logicHolder.AddComponent<game::GameLogic>();
-        logic.groundLayer = engine::LayerMask::Layer(kPlatformLayer) | engine::LayerMask::Layer(kGroundLayer);
-        game::GameLogic::instance = &logic;
-        game::GameLogic::shouldUpdate = true;
+        app::RegisterAllComponents();
+        game::AddGameServices(world, nullptr);
+        // What the session controller lends the round: its ground layers.
+        round().groundLayer =
+            engine::LayerMask::Layer(kPlatformLayer) | engine::LayerMask::Layer(kGroundLayer);
     }
-    ~LevelTestWorld() {
-        engine::audio::Audio::SetCurrent(nullptr);
-        game::GameLogic::instance = nullptr;
-        game::Character::instance = nullptr;
-    }
+    ~LevelTestWorld() { engine::audio::Audio::SetCurrent(nullptr); }
     LevelTestWorld(const LevelTestWorld&) = delete;
     LevelTestWorld& operator=(const LevelTestWorld&) = delete;
 
@@ -127,6 +124,7 @@ public:
         while (world.time().timeAsDouble() < until) world.Tick(kFrame);
     }
     double Clock() const { return world.time().timeAsDouble(); }
+    game::Round& round() const { return *game::Round::Of(world); }
 
     // A platform as the kit templates make it: its top edge (the walking
     // surface) at `top`, the 0.9 x 0.22 collider just below it.
@@ -165,8 +163,9 @@ public:
         return m;
     }
 
-    // The character as its template makes it, standing at `feet`.
-    game::Character& Character(engine::Vec3 feet) {
+    // The character as its template makes it, standing at `feet`, with
+    // `hearts` when full.
+    game::Character& Character(engine::Vec3 feet, int hearts = 3) {
         engine::GameObject& go = world.CreateGameObject("Character");
         go.SetActive(false);
         go.SetTag("Player");
@@ -183,6 +182,7 @@ public:
         c.hopCurve = engine::AnimationCurve({{0, 0, 4, 4}, {0.5f, 1, 0, 0}, {1, 0, -4, -4}});
         c.hopHeight = 0.75f;
         c.platformLayers = engine::LayerMask::Layer(kPlatformLayer);
+        SetTemplateField(c, "maxHealth", hearts);
         go.SetActive(true);
         return c;
     }

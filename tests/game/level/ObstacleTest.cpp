@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LevelTestWorld.h"
+#include "engine/assets/Assets.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -30,16 +31,18 @@ class ObstacleTest : public ::testing::Test {
 protected:
     LevelTestWorld level;
 
+    // The game's templates: the character takes the round's shield from them.
+    ObstacleTest() { level.world.AddService<engine::Assets>(level.world, testsupport::AssetDir()); }
+
     // A character standing on a platform, past its first tenth of a second
     // unless `fresh`, with `hearts` to lose.
     game::Character& Standing(int hearts, bool fresh = false) {
         level.Platform("Ground", kFeet);
-        game::Character& c = level.Character(kFeet);
-        c.maxHealth = hearts;
-        c.currentHealth = hearts;
+        game::Character& c = level.Character(kFeet, hearts);
         if (!fresh) {
             level.Frames(10);
-            EXPECT_GT(c.timeAlive, game::Character::kGracePeriod);
+            EXPECT_GT(c.timeAlive(), game::Character::kGracePeriod);
+            EXPECT_EQ(c.currentHealth(), hearts);
         }
         return c;
     }
@@ -64,11 +67,12 @@ protected:
         return obstacle;
     }
 
+    // The round's shield, held up for the rest of the test.
     void RaiseShield(game::Character& c) {
-        auto& shield = c.gameObject().AddComponent<game::Shield>();
-        shield.blockDuration = 1000;
-        shield.lastUsedTime = level.world.time().time();
-        c.equippedShield = &shield;
+        game::Shield* shield = c.equippedShield();
+        ASSERT_NE(shield, nullptr) << "the character carries the round's shield";
+        c.TriggerBlock();
+        shield->blockDuration = 1000;
         ASSERT_TRUE(c.IsBlocking());
     }
 };
@@ -77,19 +81,19 @@ TEST_F(ObstacleTest, InstantDeathSparesTheFirstTenthOfASecondAndThenOnlyHurts) {
     game::Character& c = Standing(3, true);
     Spikes([](game::Obstacle& o) { o.instaDeath = true; });
     level.Frames(1);
-    ASSERT_LT(c.timeAlive, game::Character::kGracePeriod);
-    EXPECT_FALSE(c.isDead) << "touched in the first tenth of a second";
+    ASSERT_LT(c.timeAlive(), game::Character::kGracePeriod);
+    EXPECT_FALSE(c.IsDead()) << "touched in the first tenth of a second";
 
     // Still in contact, it hurts like any damaging obstacle from then on.
     level.Seconds(1.1f);
-    EXPECT_FALSE(c.isDead);
-    EXPECT_EQ(c.currentHealth, 2);
+    EXPECT_FALSE(c.IsDead());
+    EXPECT_EQ(c.currentHealth(), 2);
 
     // A fresh touch once the character has lived a while kills outright.
     Spikes([](game::Obstacle& o) { o.instaDeath = true; });
     level.Frames(1);
-    EXPECT_TRUE(c.isDead);
-    EXPECT_EQ(c.currentHealth, 0);
+    EXPECT_TRUE(c.IsDead());
+    EXPECT_EQ(c.currentHealth(), 0);
 }
 
 struct ShieldCase {
@@ -113,11 +117,11 @@ TEST_P(ObstacleShieldTest, ARaisedShieldHoldsOffBlockableObstaclesOnly) {
         o.destroyOnShield = k.destroyOnShield;
     });
     level.Frames(1);
-    EXPECT_EQ(c.currentHealth, k.healthAfterTouch);
+    EXPECT_EQ(c.currentHealth(), k.healthAfterTouch);
     EXPECT_EQ(spikes.gameObject().activeSelf(), k.obstacleActive);
     // The repeats are held off too while the shield stays up.
     level.Seconds(3.05f);
-    EXPECT_EQ(c.currentHealth, k.healthAfterThreeSeconds);
+    EXPECT_EQ(c.currentHealth(), k.healthAfterThreeSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,19 +137,19 @@ TEST_F(ObstacleTest, ALastingContactHitsAgainEachIntervalUntilItEnds) {
     game::Character& c = Standing(20);
     game::Obstacle& spikes = Spikes([](game::Obstacle& o) { o.timeInterval = 1; });
     std::vector<double> hits;
-    int last = c.currentHealth;
+    int last = c.currentHealth();
     const double touched = level.Clock();
     while (level.Clock() < touched + 3.5) {
         level.Frames(1);
-        if (c.currentHealth != last) hits.push_back(level.Clock());
-        last = c.currentHealth;
+        if (c.currentHealth() != last) hits.push_back(level.Clock());
+        last = c.currentHealth();
     }
     ASSERT_EQ(hits.size(), 4u) << "the touch, then one hit per second";
     for (size_t i = 1; i < hits.size(); ++i) {
         EXPECT_GT(hits[i] - hits[i - 1], 1.0);
         EXPECT_LE(hits[i] - hits[i - 1], 1.0 + 2 * kFrame) << "at the first frames after each second";
     }
-    EXPECT_EQ(c.currentHealth, 16);
+    EXPECT_EQ(c.currentHealth(), 16);
 
     // Leaving the obstacle ends the repeats, and they do not resume when
     // its object is switched off and on again away from the character.
@@ -155,19 +159,19 @@ TEST_F(ObstacleTest, ALastingContactHitsAgainEachIntervalUntilItEnds) {
     spikes.gameObject().SetActive(false);
     spikes.gameObject().SetActive(true);
     level.Seconds(3);
-    EXPECT_EQ(c.currentHealth, 16);
+    EXPECT_EQ(c.currentHealth(), 16);
 }
 
 TEST_F(ObstacleTest, ABrokenObstacleKeepsItsObjectAndComesBackOnlyWhenEnabledAgain) {
     game::Character& c = Standing(5);
     game::Obstacle& block = Spikes([](game::Obstacle& o) { o.destroyOnTouch = true; });
     level.Frames(1);
-    EXPECT_EQ(c.currentHealth, 4);
+    EXPECT_EQ(c.currentHealth(), 4);
     EXPECT_TRUE(block.gameObject().activeSelf());
     EXPECT_FALSE(block.collider->enabled());
     EXPECT_FALSE(block.spriteRenderer->enabled());
     level.Seconds(2);
-    EXPECT_EQ(c.currentHealth, 4) << "a broken obstacle never repeats its hit";
+    EXPECT_EQ(c.currentHealth(), 4) << "a broken obstacle never repeats its hit";
 
     block.gameObject().SetActive(false);
     block.gameObject().SetActive(true);

@@ -59,18 +59,24 @@ TEST(PlatformBlink, CharacterStandingOnItFallsTheFrameItTurnsOff) {
         v.colliderActiveSequence = {true, true, false, false};
         v.timePerSequence = 0.25f;
     });
-    game::Character& character = t.Character({1, kTop});
-    t.Frames(3);  // bound onto the blinking platform
-    character.vanishingPlatform = &blink;
+    t.Platform("Start", {0, kTop});
+    game::Character& character = t.Character({0, kTop + 0.5f});
+    t.Frames(3);
 
+    // Hop over at the start of a solid stretch (half a second; a hop takes a third).
     auto* collider = go.GetComponent<engine::BoxCollider2D>();
-    // Wait for a solid stretch, then watch the first frame it is gone.
+    while (collider->enabled()) t.Frames(1);
     while (!collider->enabled()) t.Frames(1);
+    character.TriggerHop();
+    while (character.isHopping()) t.Frames(1);
+    ASSERT_EQ(character.VanishingPlatform(), &blink);
+
+    // Then watch the first frame it is gone.
     while (collider->enabled()) {
-        EXPECT_FALSE(character.isFalling);
+        EXPECT_FALSE(character.isFalling());
         t.Frames(1);
     }
-    EXPECT_TRUE(character.isFalling);
+    EXPECT_TRUE(character.isFalling());
 }
 
 TEST(PlatformBlink, ABlownAwayBlinkingPlatformStaysGoneUntilTheContinue) {
@@ -108,23 +114,23 @@ TEST(PlatformCrumble, HopOntoItThenItDropsTheCharacter) {
     ASSERT_NEAR(character.transform().position().y, kTop, 0.02f);
 
     character.TriggerHop();
-    while (character.isHopping) t.Frames(1);
+    while (character.isHopping()) t.Frames(1);
     const double landed = t.Clock();
-    EXPECT_EQ(character.vanishingPlatform.Get(), &crumble);
+    EXPECT_EQ(character.VanishingPlatform(), &crumble);
     EXPECT_TRUE(crumble.markedForVanish);
     EXPECT_EQ(t.PlayCount("SFX_Block_Crumble_Land"), 1);
 
     auto* collider = go.GetComponent<engine::BoxCollider2D>();
     while (collider->enabled() && t.Clock() < landed + 2) {
-        EXPECT_FALSE(character.isFalling) << "still solid, the character stands";
+        EXPECT_FALSE(character.isFalling()) << "still solid, the character stands";
         t.Frames(1);
     }
     EXPECT_NEAR(t.Clock() - landed, 0.5, 2 * leveltest::kFrame);
     EXPECT_FALSE(crumble.enabled());
-    EXPECT_TRUE(character.isFalling);
+    EXPECT_TRUE(character.isFalling());
 
     t.Seconds(3);  // ten units down to the death line
-    EXPECT_TRUE(character.isDead);
+    EXPECT_TRUE(character.IsDead());
     EXPECT_LT(character.transform().position().y, game::Character::kDeathHeight);
 }
 
@@ -211,29 +217,32 @@ TEST(PlatformExplode, HurtsOnlyACharacterStrictlyInsideTheRadius) {
         });
         game::Character& character = t.Character({1, kTop});
         t.Seconds(0.2f);  // past the character's grace period
+        ASSERT_TRUE(character.firstBoundComplete()) << "bound: it stays where it is put";
         // The bomb's centre is its collider's: 0.11 below the surface.
-        character.firstBoundComplete = true;
         character.transform().SetPosition({1 + c.offset, kTop - 0.11f});
         v.Explode();
-        EXPECT_EQ(character.currentHealth, c.hearts) << "at " << c.offset;
+        EXPECT_EQ(character.currentHealth(), c.hearts) << "at " << c.offset;
     }
 }
 
 TEST(PlatformExplode, CharacterOnABlownAwayNeighbourFalls) {
     LevelTestWorld t;
-    engine::GameObject& bomb = t.Platform("Bomb", {1, kTop}, "platform_explode");
+    engine::GameObject& bomb = t.Platform("Bomb", {3, kTop}, "platform_explode");
     auto& v = t.Vanisher(bomb, [](PlatformVanisher& p) {
         p.vanishType = VanishType::Exploding;
         p.explodeRadius = 1;
     });
+    t.Platform("Start", {1, kTop});  // out of the blast's reach
     engine::GameObject& next = t.Platform("Next", {2, kTop});
-    game::Character& character = t.Character({2, kTop + 0.5f});
+    game::Character& character = t.Character({1, kTop + 0.5f});
     t.Seconds(0.2f);
-    character.currentPlatform = next.GetComponent<game::PlatformElement>();
-    ASSERT_FALSE(character.isFalling);
+    character.TriggerHop();
+    while (character.isHopping()) t.Frames(1);
+    ASSERT_EQ(character.CurrentPlatform(), next.GetComponent<game::PlatformElement>());
+    ASSERT_FALSE(character.isFalling());
     v.Explode();
-    EXPECT_TRUE(character.isFalling);
-    EXPECT_EQ(character.currentHealth, 3) << "one column away is out of the blast";
+    EXPECT_TRUE(character.isFalling());
+    EXPECT_EQ(character.currentHealth(), 3) << "one column away is out of the blast";
 }
 
 // --- continue --------------------------------------------------------------------------
@@ -252,7 +261,7 @@ TEST(PlatformReset, ContinueBringsBackCrumbledExplodedAndBlownAwayPlatforms) {
     ASSERT_TRUE(neighbour.GetComponent<game::PlatformElement>()->isHidden);
     ASSERT_FALSE(crumbleGo.GetComponent<engine::BoxCollider2D>()->enabled());
 
-    PlatformVanisher::ResetAll();
+    PlatformVanisher::ResetAll(t.world);
     for (engine::GameObject* go : {&crumbleGo, &bombGo, &neighbour})
         go->GetComponent<game::PlatformElement>()->Reset();
 
@@ -270,16 +279,23 @@ TEST(PlatformReset, ContinueBringsBackCrumbledExplodedAndBlownAwayPlatforms) {
 
 TEST(PlatformReset, ResetAllReachesEveryLiveVanisherAndForgetsDestroyedOnes) {
     LevelTestWorld t;
-    const size_t before = PlatformVanisher::platforms.size();
     engine::GameObject& a = t.Platform("A", {0, kTop}, "platform_crumble");
     t.Vanisher(a, [](PlatformVanisher& v) { v.vanishType = VanishType::Crumbles; });
     engine::GameObject& b = t.Platform("B", {1, kTop}, "platform_crumble");
     t.Vanisher(b, [](PlatformVanisher& v) { v.vanishType = VanishType::Crumbles; });
-    EXPECT_EQ(PlatformVanisher::platforms.size(), before + 2);
+    EXPECT_EQ(t.round().platforms.size(), 2u);
     t.world.Destroy(a);
     t.Frames(1);
-    EXPECT_EQ(PlatformVanisher::platforms.size(), before + 1);
-    PlatformVanisher::ResetAll();  // must not touch the freed one
+    EXPECT_EQ(t.round().platforms.size(), 1u);
+    PlatformVanisher::ResetAll(t.world);  // must not touch the freed one
+
+    // Each world lists its own: a second game in the process starts empty.
+    LevelTestWorld other;
+    EXPECT_EQ(other.round().platforms.size(), 0u);
+    engine::GameObject& c = other.Platform("C", {0, kTop}, "platform_crumble");
+    other.Vanisher(c, [](PlatformVanisher& v) { v.vanishType = VanishType::Crumbles; });
+    EXPECT_EQ(other.round().platforms.size(), 1u);
+    EXPECT_EQ(t.round().platforms.size(), 1u);
 }
 
 // --- moving ------------------------------------------------------------------------------

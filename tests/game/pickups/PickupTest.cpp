@@ -13,12 +13,13 @@
 #include "engine/core/World.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/session/Global.h"
+#include "game/level/Round.h"
+#include "game/progression/Loadout.h"
+#include "game/session/GameServices.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-using game::Global;
 using game::Pickup;
 using game::PickupReward;
 using game::PickupType;
@@ -45,13 +46,13 @@ TEST(PickupChance, ChestPresenceChanceTakesTheStrongestModOfEachGroup) {
         {PickupType::Coin, RewardItem::Coins, {WeaponMods::ChestSpawn15}, 0.50f},
     };
     for (const auto& c : cases) {
-        Global::equippedMods = c.mods;
+        game::Loadout loadout;
+        loadout.equippedMods = c.mods;
         std::vector<PickupReward> items(1);
         items[0].rewardItem = c.first;
-        EXPECT_NEAR(Pickup::BoostedSpawnChance(c.type, items, 0.5f), c.expected, 1e-5)
+        EXPECT_NEAR(Pickup::BoostedSpawnChance(c.type, items, 0.5f, loadout), c.expected, 1e-5)
             << "first item " << static_cast<int>(c.first) << ", " << c.mods.size() << " mods";
     }
-    Global::equippedMods.clear();
 }
 
 TEST(PickupCollect, ACollectedPickupTurnsItsColliderOffAndCannotBeCollectedAgain) {
@@ -108,8 +109,9 @@ TEST(PickupChance, RealChestsUnderModsAndSuperPowers) {
         auto& assets = world.AddService<engine::Assets>(world, testsupport::AssetDir());
         world.AddService<engine::PhysicsWorld>();
         world.AddService<engine::AnimatorSystem>(testsupport::AssetDir());
-        Global::equippedMods = c.mods;
-        Global::equippedPowerups = c.powers;
+        game::AddGameServices(world, nullptr);
+        game::Round::Of(world)->loadout.equippedMods = c.mods;
+        game::Round::Of(world)->loadout.equippedPowerups = c.powers;
         engine::GameObject& holder = world.CreateGameObject("Kit");
         holder.SetActive(false);
         auto tpl = assets.LoadTemplate(std::string("Kits/Pickups/") + c.chest);
@@ -128,8 +130,6 @@ TEST(PickupChance, RealChestsUnderModsAndSuperPowers) {
         EXPECT_NEAR(alive->spawnChance, c.chanceAfter, 1e-5) << c.chest;
         EXPECT_EQ(alive->chestItems.at(0).count, c.countAfter) << c.chest;
     }
-    Global::equippedMods.clear();
-    Global::equippedPowerups.clear();
 }
 
 }  // namespace

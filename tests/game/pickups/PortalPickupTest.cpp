@@ -15,8 +15,6 @@
 #include "engine/render/Renderer.h"
 #include "game/character/Character.h"
 #include "game/level/Pickup.h"
-#include "game/session/GameLogic.h"
-#include "game/session/Global.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelKit.h"
 #include "support/HeadlessGame.h"
@@ -31,8 +29,6 @@ protected:
     void SetUp() override {
         m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), 11);
         ASSERT_TRUE(m_app->Init());
-        game::Global::ResetAll();
-        game::GameLogic::shouldUpdate = true;
         ASSERT_TRUE(assets().LoadScene("Game"));
         Frames(1);
         engine::GameObject* root = assets().Instantiate(assets().LoadTemplate("KitManagers/Home"));
@@ -49,11 +45,7 @@ protected:
         character->QueuePlatformBind(false);
         Frames(5);
     }
-    void TearDown() override {
-        m_app.reset();
-        game::Global::ResetAll();
-        game::GameLogic::shouldUpdate = true;
-    }
+    void TearDown() override { m_app.reset(); }
 
     engine::World& world() { return m_app->world(); }
     engine::Assets& assets() { return *world().GetService<engine::Assets>(); }

@@ -7,6 +7,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/World.h"
 #include "game/character/Character.h"
+#include "game/level/Round.h"
 #include "game/level/Obstacle.h"
 #include "game/level/PlatformVanisher.h"
 #include "game/session/RoundControls.h"
@@ -38,20 +39,21 @@ TEST_F(AutoplayBotTest, HopsAlongARowThroughTheInputPathOnly) {
     AddRowCameraAndControls({4, 50, -10});
     Character& c = SpawnCharacter({0, 50, 0});
     AutoplayBot& bot = AddBot(0);
-    FramesUntil([&] { return c.distance == 7; }, 900);
-    EXPECT_EQ(c.distance, 7);
+    FramesUntil([&] { return game::Round::Of(world())->stats.distance == 7; }, 900);
+    EXPECT_EQ(game::Round::Of(world())->stats.distance, 7);
     EXPECT_GE(bot.hopsRequested(), 7);
-    EXPECT_FALSE(c.isFalling);
+    EXPECT_FALSE(c.isFalling());
     EXPECT_FLOAT_EQ(c.transform().position().x, 7.0f);
 }
 
 TEST_F(AutoplayBotTest, WithoutTheHopControlsItsTapsGoNowhere) {
     Row(0, 3);
-    Character& c = SpawnCharacter({0, 50, 0});
+    const Character& c = SpawnCharacter({0, 50, 0});
     AutoplayBot& bot = AddBot(0);
     Frames(120);
     EXPECT_GT(bot.hopsRequested(), 0);
-    EXPECT_EQ(c.distance, 0);
+    EXPECT_EQ(game::Round::Of(world())->stats.distance, 0);
+    EXPECT_FLOAT_EQ(c.transform().position().x, 0.0f) << "still on its first column";
 }
 
 TEST_F(AutoplayBotTest, WaitsForABlinkingPlatformAndCrossesItWithoutFalling) {
@@ -65,12 +67,12 @@ TEST_F(AutoplayBotTest, WaitsForABlinkingPlatformAndCrossesItWithoutFalling) {
     Character& c = SpawnCharacter({0, 50, 0});
     AddBot(0, 1000);
     bool fell = false;
-    for (int i = 0; i < 900 && c.distance < 4; ++i) {
+    for (int i = 0; i < 900 && game::Round::Of(world())->stats.distance < 4; ++i) {
         Frames(1);
-        fell = fell || c.isFalling;
+        fell = fell || c.isFalling();
     }
     EXPECT_FALSE(fell);
-    EXPECT_EQ(c.distance, 4);
+    EXPECT_EQ(game::Round::Of(world())->stats.distance, 4);
 }
 
 TEST_F(AutoplayBotTest, BeforeAGapItWaitsUnlessItErrsOrLosesPatience) {
@@ -89,7 +91,7 @@ TEST_F(AutoplayBotTest, BeforeAGapItWaitsUnlessItErrsOrLosesPatience) {
         bool fell = false;
         for (int i = 0; i < 180; ++i) {
             Frames(1);
-            fell = fell || c.isFalling || c.isDead;
+            fell = fell || c.isFalling() || c.IsDead();
         }
         EXPECT_EQ(fell, k.fallsWithinThreeSeconds)
             << "error rate " << k.errorRate << ", patience " << k.patience;
@@ -136,13 +138,13 @@ TEST_F(AutoplayBotTest, WaitsOutTheLevelsMovingHazardsAndCrossesUnhurt) {
         Frames(37);
         AddBot(0, 1000);
         bool hurt = false;
-        const int full = c.currentHealth;
-        for (int i = 0; i < 900 && c.distance < 4 && !c.isDead; ++i) {
+        const int full = c.currentHealth();
+        for (int i = 0; i < 900 && game::Round::Of(world())->stats.distance < 4 && !c.IsDead(); ++i) {
             Frames(1);
-            hurt = hurt || c.currentHealth < full || c.isDead;
+            hurt = hurt || c.currentHealth() < full || c.IsDead();
         }
         EXPECT_FALSE(hurt) << k.hazard;
-        EXPECT_EQ(c.distance, 4) << k.hazard;
+        EXPECT_EQ(game::Round::Of(world())->stats.distance, 4) << k.hazard;
     }
 }
 
@@ -163,10 +165,10 @@ TEST_F(AutoplayBotTest, HoppingWithoutLookingRunsIntoTheMovingHazards) {
         Frames(10 + static_cast<int>(seed) * 23);
         AutoplayBot& bot = AddBot(1, 1000);
         bot.minReactionFrames = bot.maxReactionFrames = 0;
-        const int full = c.currentHealth;
-        FramesUntil([&] { return c.distance >= 1; }, 300);
+        const int full = c.currentHealth();
+        FramesUntil([&] { return game::Round::Of(world())->stats.distance >= 1; }, 300);
         Frames(20);
-        if (c.currentHealth < full) ++hurtRuns;
+        if (c.currentHealth() < full) ++hurtRuns;
     }
     EXPECT_GT(hurtRuns, 0);
 }

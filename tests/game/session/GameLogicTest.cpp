@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "SessionFixture.h"
+#include "game/progression/SaveGame.h"
+#include "game/session/Session.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "game/character/Character.h"
+#include "game/level/Round.h"
 #include "game/session/GameLogic.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelCam.h"

@@ -6,12 +6,15 @@
 #include <cmath>
 
 #include "SessionFixture.h"
+#include "game/progression/SaveGame.h"
+#include "game/session/Session.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialProperty.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/character/Character.h"
+#include "game/level/Round.h"
 #include "game/session/BackgroundScroller.h"
 #include "game/session/GameLogic.h"
 #include "game/session/LevelCam.h"
@@ -71,7 +74,7 @@ TEST_F(LevelCamTest, WithForcedHeightTheCameraNeverChangesItsHeightWhileFollowin
     }
     // x closes in on the character's art plus the offset.
     Frames(120);
-    EXPECT_NEAR(cam->transform().position().x, c.artContainerPos.x + cam->baseOffset.x, 0.01f);
+    EXPECT_NEAR(cam->transform().position().x, c.artContainerPos().x + cam->baseOffset.x, 0.01f);
 }
 
 TEST_F(LevelCamTest, WithoutForcedHeightTheFloorHoldsButForceOffsetMayGoBelowIt) {

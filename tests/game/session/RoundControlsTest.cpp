@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "game/character/Character.h"
+#include "game/level/Round.h"
 #include "game/character/Weapon.h"
 #include "game/session/RoundControls.h"
 
@@ -93,13 +94,13 @@ TEST_F(RoundControlsRoundTest, APressReachesTheCharacterThroughTheInputService) 
     AddRowCameraAndControls({3, 50, -10});
     game::Character& character = SpawnCharacter({0, 50.5f, 0});
     Frames(3);
-    ASSERT_FALSE(character.isHopping);
+    ASSERT_FALSE(character.isHopping());
 
     input().PressKey(engine::KeyCode::Space);
-    FramesUntil([&] { return character.isHopping; }, 3);
-    EXPECT_TRUE(character.isHopping);
-    FramesUntil([&] { return !character.isHopping; }, 60);
-    EXPECT_EQ(character.distance, 1);
+    FramesUntil([&] { return character.isHopping(); }, 3);
+    EXPECT_TRUE(character.isHopping());
+    FramesUntil([&] { return !character.isHopping(); }, 60);
+    EXPECT_EQ(game::Round::Of(world())->stats.distance, 1);
     EXPECT_FLOAT_EQ(character.transform().position().x, 1.0f);
 }
 
@@ -109,7 +110,7 @@ TEST_F(RoundControlsRoundTest, BlockAndAttackPressesReachTheCharactersShieldAndW
     AddRowCameraAndControls({3, 50, -10});
     game::Character& character = SpawnCharacter({0, 50.5f, 0});
     Frames(60);  // past the weapon's first cooldown
-    ASSERT_TRUE(character.equippedWeapon);
+    ASSERT_TRUE(character.equippedWeapon());
     ASSERT_FALSE(character.IsBlocking());
 
     input().Tap({640, 300});
@@ -117,10 +118,10 @@ TEST_F(RoundControlsRoundTest, BlockAndAttackPressesReachTheCharactersShieldAndW
     EXPECT_TRUE(character.IsBlocking());
 
     input().PressKey(engine::KeyCode::X);
-    FramesUntil([&] { return character.equippedWeapon->lastAttackTime > 0; }, 3);
-    EXPECT_GT(character.equippedWeapon->lastAttackTime, 0);
+    FramesUntil([&] { return character.equippedWeapon()->lastAttackTime > 0; }, 3);
+    EXPECT_GT(character.equippedWeapon()->lastAttackTime, 0);
     EXPECT_FALSE(character.IsBlocking()) << "the attack ended the block";
-    EXPECT_FALSE(character.isHopping);
+    EXPECT_FALSE(character.isHopping());
 }
 
 }  // namespace

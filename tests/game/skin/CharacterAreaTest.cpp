@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/character/CharacterArea.h"
+#include "game/character/MenuStage.h"
 #include "game/character/CharacterSkin.h"
 #include "game/character/OffsetUICharacter.h"
 
@@ -44,7 +45,7 @@ protected:
 };
 
 TEST_F(CharacterAreaTest, StartsAtItsDefaultPlaceOnTheBackgroundWithItsOwnCamera) {
-    EXPECT_EQ(game::CharacterArea::instance.Get(), area);
+    EXPECT_EQ(world().GetService<game::MenuStage>()->characterArea.Get(), area) << "on the menu stage";
     EXPECT_EQ(area->camera.Get(), cam);
     EXPECT_EQ(figure.object->transform().position(), (engine::Vec3{-3, 1, 0}));
     EXPECT_TRUE(background->activeSelf());

@@ -14,7 +14,6 @@
 #include "engine/core/Log.h"
 #include "game/character/CharacterSkin.h"
 #include "game/progression/CharacterSave.h"
-#include "game/session/Global.h"
 
 namespace skintest {
 namespace {
@@ -99,7 +98,7 @@ TEST_F(SkinFixture, EveryShippedWeaponShowsInTheCatsHandWhenEquipped) {
     auto* skin = object->GetComponent<game::CharacterSkin>();
     auto* animation = object->GetComponent<engine::SkeletonAnimation>();
     Frames(2);
-    game::CharacterSave* save = game::Global::heldCharacterSave();
+    game::CharacterSave* save = Save();
     ASSERT_NE(save, nullptr);
     const int weaponSlot = animation->skeletonData()->FindSlotIndex("weapon");
     ASSERT_GE(weaponSlot, 0);

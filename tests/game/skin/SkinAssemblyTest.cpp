@@ -15,7 +15,6 @@
 #include "game/progression/WeaponDataStats.h"
 #include "game/progression/CharacterSave.h"
 #include "game/session/GameLogic.h"
-#include "game/session/Global.h"
 
 namespace skintest {
 namespace {
@@ -25,7 +24,7 @@ using Skins = std::vector<std::string>;
 TEST_F(SkinFixture, PlayerFigureWearsMandatoryThenWornSkinsInOrderThenTheWeapon) {
     Figure figure = MakeFigure({.isPlayer = true});
     Frames(1);  // Start: the save game is loaded (a fresh one) and worn
-    game::CharacterSave* save = game::Global::heldCharacterSave();
+    game::CharacterSave* save = Save();
     ASSERT_NE(save, nullptr);
 
     struct Case {
@@ -75,7 +74,7 @@ TEST_F(SkinFixture, PlayerFigureWearsMandatoryThenWornSkinsInOrderThenTheWeapon)
 TEST_F(SkinFixture, PlayerFigureWearsTheLiveSaveGamesOwnList) {
     Figure figure = MakeFigure({.isPlayer = true});
     Frames(1);
-    game::CharacterSave* save = game::Global::heldCharacterSave();
+    game::CharacterSave* save = Save();
     ASSERT_NE(save, nullptr);
     // The list is the save game's, not a copy: the costume screen changes
     // the save and regenerates.
@@ -88,9 +87,10 @@ TEST_F(SkinFixture, PlayerFigureWearsTheLiveSaveGamesOwnList) {
 TEST_F(SkinFixture, OtherFiguresWearOnlyTheirOwnListAndIgnoreTheSaveGame) {
     Figure enemy = MakeFigure({.isPlayer = false, .mandatorySkins = {"Base", "Species/A"}});
     Frames(1);
+    Save()->activeSkins = {"Species/B"};  // not saved: a load would drop it
     engine::LogCapture log;
     EXPECT_FALSE(enemy.skin->LoadSkin());
-    EXPECT_EQ(game::Global::heldCharacterSave(), nullptr);  // nothing loaded
+    EXPECT_EQ(Save()->activeSkins, Skins{"Species/B"}) << "nothing loaded";
     enemy.skin->activeSkins() = {"Gloves/Big"};
     enemy.skin->GenerateSkin();
     EXPECT_EQ(Shown(enemy, "body"), "Art/Test/body_a");
@@ -134,16 +134,16 @@ namespace {
 TEST_F(SkinFixture, TheUnlockAllSwitchesUnlockEveryCostumeAndWeaponWhenAFigureStarts) {
     engine::GameObject& session = world().CreateGameObject("GameLogic");
     session.SetActive(false);
-    auto& logic = session.AddComponent<game::GameLogic>();
-    logic.unlockAllCostumes = true;
-    logic.unlockAllWeapons = true;
+    session.AddComponent<game::GameLogic>();
     session.SetActive(true);  // reads the costume and weapon tables
+    world().GetService<game::GameTables>()->unlockAllCostumes = true;
+    world().GetService<game::GameTables>()->unlockAllWeapons = true;
     ASSERT_FALSE(world().GetService<game::GameTables>()->costumes.stats.empty());
     ASSERT_FALSE(world().GetService<game::GameTables>()->weapons.stats.empty());
 
     MakeFigure({.isPlayer = true});
     Frames(1);
-    const game::CharacterSave* save = game::Global::heldCharacterSave();
+    const game::CharacterSave* save = Save();
     ASSERT_NE(save, nullptr);
     for (const auto& costume : world().GetService<game::GameTables>()->costumes.stats)
         EXPECT_TRUE(save->HasCostume(costume.name)) << costume.name;

@@ -7,7 +7,7 @@
 #include "engine/anim/skeleton/SkeletonRenderer.h"
 #include "engine/render/Camera.h"
 #include "game/character/CharacterSkin.h"
-#include "game/session/Global.h"
+#include "game/progression/SaveGame.h"
 #include "support/TestSupport.h"
 
 namespace skintest {
@@ -50,7 +50,6 @@ constexpr std::string_view kFigureJson = R"({
 void SkinFixture::SetUp() {
     m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), 7);
     ASSERT_TRUE(m_app->Init());
-    game::Global::ResetAll();
 
     auto parsed = engine::SkeletonJson::Parse(kFigureJson, "skin_test_figure.json");
     ASSERT_TRUE(parsed.data) << parsed.error;
@@ -63,7 +62,10 @@ void SkinFixture::SetUp() {
 
 void SkinFixture::TearDown() {
     m_app.reset();
-    game::Global::ResetAll();
+}
+
+game::CharacterSave* SkinFixture::Save() {
+    return &world().GetService<game::SaveGame>()->record();
 }
 
 Figure SkinFixture::MakeFigure(const FigureSetup& setup) {

@@ -31,6 +31,10 @@ namespace game {
 class CharacterSkin;
 }
 
+namespace game {
+class CharacterSave;
+}
+
 namespace skintest {
 
 inline constexpr std::string_view kFigureAsset = "Skeletons/skin_test_figure";
@@ -56,6 +60,8 @@ public:
     void TearDown() override;
 
     engine::World& world() { return m_app->world(); }
+    // The save game's held record (player figures wear it).
+    game::CharacterSave* Save();
 
     // A figure woken with `setup` (its Start runs at the next frame).
     Figure MakeFigure(const FigureSetup& setup);

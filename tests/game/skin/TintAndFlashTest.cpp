@@ -13,7 +13,6 @@
 #include "engine/render/RenderService.h"
 #include "game/character/CharacterSkin.h"
 #include "game/progression/CharacterSave.h"
-#include "game/session/Global.h"
 
 namespace skintest {
 namespace {
@@ -24,7 +23,7 @@ TEST_F(SkinFixture, TintColoursSharedMaterialsByNameWithBodyBeforeHair) {
     Figure player = MakeFigure({.isPlayer = true});
     Figure other = MakeFigure({.isPlayer = false, .position = {1, 0, 0}});
     Frames(1);
-    game::CharacterSave* save = game::Global::heldCharacterSave();
+    game::CharacterSave* save = Save();
     ASSERT_NE(save, nullptr);
     save->skinColor = Color::FromBytes(200, 40, 40);
     save->hairColor = Color::FromBytes(250, 220, 30);
@@ -91,7 +90,7 @@ namespace {
 TEST_F(SkinFixture, ASavedLookComesBackAtTheNextLoadAndUnsavedChangesDoNot) {
     Figure player = MakeFigure({.isPlayer = true});
     Frames(1);
-    game::CharacterSave* save = game::Global::heldCharacterSave();
+    game::CharacterSave* save = Save();
     ASSERT_NE(save, nullptr);
     save->skinColor = engine::Color::FromBytes(10, 20, 30);
     save->activeSkins = {"Species/B"};
@@ -99,7 +98,7 @@ TEST_F(SkinFixture, ASavedLookComesBackAtTheNextLoadAndUnsavedChangesDoNot) {
     save->activeSkins = {"Species/A"};  // not saved: the next load drops it
 
     EXPECT_TRUE(player.skin->LoadSkin());
-    save = game::Global::heldCharacterSave();
+    save = Save();
     EXPECT_EQ(save->activeSkins, std::vector<std::string>{"Species/B"});
     EXPECT_EQ(Shown(player, "body"), "Art/Test/body_b");
     auto& materials = world().GetService<engine::RenderService>()->materials();

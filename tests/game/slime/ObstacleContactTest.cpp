@@ -12,8 +12,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "game/character/Character.h"
-#include "game/level/DamageCause.h"
 #include "game/character/Shield.h"
+#include "game/level/DamageCause.h"
 #include "game/level/Obstacle.h"
 #include "game/level/Slime.h"
 #include "services/FXMaster.h"
@@ -53,7 +53,7 @@ TEST_F(ObstacleContactTest, TheSlimesTouchIsReportedAsTheSlimeUnlessItEndsAFall)
             game::Obstacle* touch = s.gameObject().GetComponent<game::Obstacle>();
             ASSERT_NE(touch, nullptr);
             touch->instaDeath = false;
-            touch->damage = c->currentHealth;
+            touch->damage = c->currentHealth();
         }
         if (k.how == How::Falling) {
             // Off the level, above the slime at rest.
@@ -62,9 +62,9 @@ TEST_F(ObstacleContactTest, TheSlimesTouchIsReportedAsTheSlimeUnlessItEndsAFall)
         } else {
             s.currentHeight = 20;  // far above the character: it closes in within a second or two
         }
-        FramesUntil([&] { return c->isDead; }, 300);
-        ASSERT_TRUE(c->isDead);
-        EXPECT_EQ(c->lastDamageCause, k.cause);
+        FramesUntil([&] { return c->IsDead(); }, 300);
+        ASSERT_TRUE(c->IsDead());
+        EXPECT_EQ(c->lastDamageCause(), k.cause);
         EXPECT_GT(c->transform().position().y, Character::kDeathHeight);
         EXPECT_EQ(sound.StartCount("MUS_Sting_PlayerDeath") > 0, k.how == How::Falling)
             << "the fall's own sting";
@@ -75,21 +75,21 @@ TEST_F(ObstacleContactTest, TheSlimesTouchIsReportedAsTheSlimeUnlessItEndsAFall)
 TEST_F(ObstacleContactTest, AThrownAxeIsReportedAsTheEnemys) {
     Character* c = StartRound();
     ASSERT_NE(c, nullptr);
-    const int before = c->currentHealth;
+    const int before = c->currentHealth();
     const engine::Vec3 at = c->transform().position() + engine::Vec3{1.5f, 0.5f, 0};
     ASSERT_NE(services::FXMaster::EmitFX(world(), services::FXTypes::DefaultProjectile, at), nullptr);
-    FramesUntil([&] { return c->currentHealth < before; }, 120);
-    EXPECT_LT(c->currentHealth, before);
-    EXPECT_EQ(c->lastDamageCause, DamageCause::Enemy);
+    FramesUntil([&] { return c->currentHealth() < before; }, 120);
+    EXPECT_LT(c->currentHealth(), before);
+    EXPECT_EQ(c->lastDamageCause(), DamageCause::Enemy);
 }
 
 TEST_F(ObstacleContactTest, AShieldKnockingAnObstacleAwayShowsItsImpactOnTheObstaclesShape) {
     Character* c = StartRound();
     ASSERT_NE(c, nullptr);
-    auto& shield = c->gameObject().AddComponent<game::Shield>();
-    shield.blockDuration = 1000;
-    shield.lastUsedTime = world().time().time();
-    c->equippedShield = &shield;
+    game::Shield* shield = c->equippedShield();
+    ASSERT_NE(shield, nullptr) << "the round's shield";
+    c->TriggerBlock();
+    shield->blockDuration = 1000;  // up for the whole test
     ASSERT_TRUE(c->IsBlocking());
 
     // A blockable rock knocked away by the shield, its shape off to the
@@ -109,11 +109,11 @@ TEST_F(ObstacleContactTest, AShieldKnockingAnObstacleAwayShowsItsImpactOnTheObst
     rock.destroyOnShield = true;
     engine::LogCapture log;
     go.SetActive(true);
-    const int health = c->currentHealth;
+    const int health = c->currentHealth();
     Frames(2);
 
     EXPECT_FALSE(go.activeSelf()) << "knocked away";
-    EXPECT_EQ(c->currentHealth, health);
+    EXPECT_EQ(c->currentHealth(), health);
     services::FXMaster* fx = world().GetService<services::FXService>()->master.Get();
     ASSERT_NE(fx, nullptr);
     auto pool = std::find_if(fx->pools.begin(), fx->pools.end(), [](const services::FXPool& p) {

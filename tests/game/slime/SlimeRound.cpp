@@ -5,21 +5,19 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/storage/StorageService.h"
 #include "game/character/Character.h"
+#include "game/level/Round.h"
 #include "game/level/Slime.h"
-#include "game/progression/CharacterSave.h"
+#include "game/progression/SaveGame.h"
 #include "game/session/GameLogic.h"
-#include "game/session/Global.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelCam.h"
+#include "game/session/Session.h"
 #include "support/TestSupport.h"
 
 namespace slimetest {
 game::Character* SlimeRound::StartRound(const std::string& weapon) {
     m_app.reset();
-    game::Global::ResetAll();
-    game::GameLogic::shouldUpdate = true;
     roundsOver = 0;
     m_dataDir.Clear();
     m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), 11);
@@ -29,15 +27,16 @@ game::Character* SlimeRound::StartRound(const std::string& weapon) {
     }
     // Stored, as the menus store a weapon choice: parts of the game read the
     // save again from the store.
-    game::CharacterSave* save = game::Global::characterSave(world());
-    save->equippedWeapon = weapon;
-    save->Save(world().GetService<engine::StorageService>()->store(), game::Global::defaultSaveName);
+    game::SaveGame& save = *world().GetService<game::SaveGame>();
+    save.record().equippedWeapon = weapon;
+    save.Save();
     if (!world().GetService<engine::Assets>()->LoadScene("Game")) {
         ADD_FAILURE() << "the game scene did not load";
         return nullptr;
     }
-    game::GameLogic* logic = game::GameLogic::instance.Get();
-    if (logic == nullptr || !game::Slime::instance) {
+    const game::Session& session = *game::Session::Of(world());
+    game::GameLogic* logic = session.gameLogic.Get();
+    if (logic == nullptr || !game::Round::Of(world())->slime) {
         ADD_FAILURE() << "the game scene has no GameLogic or no Slime";
         return nullptr;
     }
@@ -48,8 +47,8 @@ game::Character* SlimeRound::StartRound(const std::string& weapon) {
     // The loader thread runs on real time: wait by the clock.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (true) {
-        const game::KitManager* kits = game::KitManager::instance.Get();
-        if (game::Character::instance && kits != nullptr && !kits->isBuilding()) break;
+        const game::KitManager* kits = session.kitManager.Get();
+        if (session.character() != nullptr && kits != nullptr && !kits->isBuilding()) break;
         if (std::chrono::steady_clock::now() > giveUp) {
             ADD_FAILURE() << "the round did not start";
             return nullptr;
@@ -57,17 +56,15 @@ game::Character* SlimeRound::StartRound(const std::string& weapon) {
         Frames(1);
     }
     Frames(10);  // bound onto the start platform, past the grace period
-    return game::Character::instance.Get();
+    return session.character();
 }
 
 void SlimeRound::TearDown() {
     m_app.reset();
-    game::Global::ResetAll();
-    game::GameLogic::shouldUpdate = true;
 }
 
 game::Slime& SlimeRound::slime() {
-    return *game::Slime::instance;
+    return *game::Round::Of(world())->slime;
 }
 
 void SlimeRound::Frames(int count, float seconds) {
@@ -76,11 +73,11 @@ void SlimeRound::Frames(int count, float seconds) {
 
 void SlimeRound::Hop(game::Character& c) {
     c.TriggerHop();
-    FramesUntil([&] { return !c.isHopping; }, 120);
+    FramesUntil([&] { return !c.isHopping(); }, 120);
 }
 
 float SlimeRound::ViewBottom() const {
-    const game::LevelCam* cam = game::LevelCam::instance.Get();
+    const game::LevelCam* cam = game::Session::Of(m_app->world())->levelCam.Get();
     if (cam == nullptr || !cam->camera) return 0;
     return cam->transform().position().y - cam->camera->orthographicSize;
 }

@@ -14,30 +14,31 @@
 #include "engine/storage/StorageService.h"
 #include "game/character/Character.h"
 #include "game/level/DamageCause.h"
+#include "game/level/Round.h"
 #include "game/level/Slime.h"
 #include "game/progression/PowerupType.h"
 #include "game/session/GameLogic.h"
-#include "game/session/Global.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelCam.h"
+#include "game/session/Session.h"
 #include "ui/screens/IngameFTUEManager.h"
 
 namespace slimetest {
 namespace {
 
 using game::Character;
-using game::Global;
 using game::Slime;
 
 float Rise(const Slime& s) {
     return s.TargetHeight() - s.resetPos.y;
 }
 
-float CameraX() {
-    return game::LevelCam::instance->transform().position().x;
-}
-
-class SlimeTest : public SlimeRound {};
+class SlimeTest : public SlimeRound {
+protected:
+    game::Round& round() { return *game::Round::Of(world()); }
+    game::Session& session() { return *game::Session::Of(world()); }
+    float CameraX() { return session().levelCam->transform().position().x; }
+};
 
 TEST_F(SlimeTest, TenSecondsOfIdlingRaiseItByItsTravelDistanceAndLessWithTheSceptre) {
     struct Case {
@@ -53,7 +54,7 @@ TEST_F(SlimeTest, TenSecondsOfIdlingRaiseItByItsTravelDistanceAndLessWithTheScep
         EXPECT_FLOAT_EQ(s.incrementDistance, 0.38f);
         s.Reset();
         Frames(600);
-        EXPECT_FALSE(c->isDead);
+        EXPECT_FALSE(c->IsDead());
         EXPECT_NEAR(Rise(s), k.rise, 1e-3f);
         // The slime itself trails its target by a fraction and stays under
         // the camera.
@@ -79,7 +80,7 @@ TEST_F(SlimeTest, EachHopTakesOneStepOffAndItNeverSinksBelowItsRestHeight) {
         FramesUntil(
             [&] {
                 lowest = std::min(lowest, s.transform().position().y);
-                return !c->isHopping;
+                return !c->isHopping();
             },
             120);
         const float height = s.currentHeight;
@@ -90,11 +91,11 @@ TEST_F(SlimeTest, EachHopTakesOneStepOffAndItNeverSinksBelowItsRestHeight) {
     }
     EXPECT_EQ(s.currentHeight, 0);
     EXPECT_EQ(s.TargetHeight(), s.resetPos.y);
-    FramesUntil([&] { return !c->isHopping; }, 120);
+    FramesUntil([&] { return !c->isHopping(); }, 120);
     Frames(60);
     lowest = std::min(lowest, s.transform().position().y);
     EXPECT_GE(lowest, s.resetPos.y);
-    EXPECT_FALSE(c->isDead);
+    EXPECT_FALSE(c->IsDead());
 }
 
 TEST_F(SlimeTest, TheStaggeredRiseStepsOnceASecondAndALongFrameGivesOneStep) {
@@ -127,7 +128,7 @@ TEST_F(SlimeTest, TheStaggeredRiseStepsOnceASecondAndALongFrameGivesOneStep) {
         s.Reset();
         s.hasSeptar = k.sceptre;
         for (float seconds : k.frames) Frames(1, seconds);
-        ASSERT_FALSE(c->isDead);
+        ASSERT_FALSE(c->IsDead());
         EXPECT_EQ(s.currentHeight, k.steps);
         EXPECT_NEAR(Rise(s), 0.38f * k.steps, 1e-5f);
     }
@@ -143,7 +144,7 @@ TEST_F(SlimeTest, APlayerStillInTheForcedTutorialNeverSeesItMove) {
         Character* c = StartRound();
         ASSERT_NE(c, nullptr);
         Slime& s = slime();
-        Global::highestIngameFTUEAchieved = k.stage;
+        round().highestIngameFTUEAchieved = k.stage;
         s.Reset();
         const engine::Vec3 start = s.transform().position();
         Frames(300);
@@ -159,38 +160,36 @@ TEST_F(SlimeTest, APlayerStillInTheForcedTutorialNeverSeesItMove) {
 TEST_F(SlimeTest, ANewPlayersRoundCountsTheMissingTutorialAsPassedWithoutStoringIt) {
     Character* c = StartRound();
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(Global::highestIngameFTUEAchieved, 4);
+    EXPECT_EQ(round().highestIngameFTUEAchieved, 4);
     auto& store = world().GetService<engine::StorageService>()->store();
     EXPECT_EQ(store.GetInt("highestIngameFTUEAchieved", 0), 0) << "a later tutorial still finds a new player";
     Frames(120);
     EXPECT_GT(slime().currentHeight, 1.9f) << "the slime rises in a new player's round";
 
     // With a tutorial in the scene the stage is the tutorial's to raise.
-    auto& ftue = world().CreateGameObject("Tutorial").AddComponent<game::IngameFTUEManager>();
-    game::IngameFTUEManager::instance = &ftue;
-    Global::highestIngameFTUEAchieved = 2;
-    game::GameLogic::instance->EndGame();
-    game::GameLogic::instance->StartGame();
-    EXPECT_EQ(Global::highestIngameFTUEAchieved, 2);
-    game::IngameFTUEManager::instance = nullptr;
+    world().CreateGameObject("Tutorial").AddComponent<game::IngameFTUEManager>();
+    round().highestIngameFTUEAchieved = 2;
+    session().gameLogic->EndGame();
+    session().gameLogic->StartGame();
+    EXPECT_EQ(round().highestIngameFTUEAchieved, 2);
 }
 
 TEST_F(SlimeTest, HopsInThePortalWorldDoNotPushItBack) {
     Character* c = StartRound();
     ASSERT_NE(c, nullptr);
     Slime& s = slime();
-    game::KitManager& kits = *game::KitManager::instance;
+    game::KitManager& kits = *session().kitManager;
     kits.SpawnPortalWorld(false);
     ASSERT_TRUE(kits.inPortalWorld);
     Frames(10);  // bound onto the portal world's first platform
-    ASSERT_FALSE(c->isFalling);
+    ASSERT_FALSE(c->isFalling());
     s.Reset();
     Frames(120);
     for (int hop = 0; hop < 3; ++hop) {
         const float before = s.currentHeight;
         c->TriggerHop();
         EXPECT_EQ(s.currentHeight, before) << "hop " << hop << " in the portal world";
-        FramesUntil([&] { return !c->isHopping; }, 120);
+        FramesUntil([&] { return !c->isHopping(); }, 120);
     }
     EXPECT_GT(s.currentHeight, 2.9f);
 
@@ -206,14 +205,13 @@ TEST_F(SlimeTest, AnIdleCharacterIsSwallowedInViewAndARevivalPutsTheSlimeBackAtR
     enum class Revival { Continue, ExtraLife };
     for (Revival revival : {Revival::Continue, Revival::ExtraLife}) {
         SCOPED_TRACE(revival == Revival::Continue ? "continue" : "extra life");
-        Global::ResetAll();
         Character* c = StartRound();
         ASSERT_NE(c, nullptr);
-        if (revival == Revival::ExtraLife) Global::EquipPowerup(game::PowerupType::ExtraLife);
+        if (revival == Revival::ExtraLife) round().loadout.EquipPowerup(game::PowerupType::ExtraLife);
         Slime& s = slime();
-        const int frames = FramesUntil([&] { return c->isDead; }, 60 * 30);
-        ASSERT_TRUE(c->isDead) << "never reached";
-        EXPECT_EQ(c->lastDamageCause, game::DamageCause::Slime);
+        const int frames = FramesUntil([&] { return c->IsDead(); }, 60 * 30);
+        ASSERT_TRUE(c->IsDead()) << "never reached";
+        EXPECT_EQ(c->lastDamageCause(), game::DamageCause::Slime);
         const float seconds = static_cast<float>(frames) * kFrame;
         EXPECT_GT(seconds, 10) << "a careful player gets its ten seconds";
         EXPECT_LT(seconds, 17);
@@ -233,35 +231,35 @@ TEST_F(SlimeTest, AnIdleCharacterIsSwallowedInViewAndARevivalPutsTheSlimeBackAtR
 
         if (revival == Revival::Continue) {
             ASSERT_LT(FramesUntil([&] { return roundsOver > 0; }, 200), 200);
-            c->hasContinued = true;
-            game::GameLogic::instance->ContinueGame();
+            c->MarkContinued();
+            session().gameLogic->ContinueGame();
         } else {
-            FramesUntil([&] { return !c->isDead; }, 200);
+            FramesUntil([&] { return !c->IsDead(); }, 200);
             EXPECT_EQ(roundsOver, 0);
         }
-        ASSERT_FALSE(c->isDead);
+        ASSERT_FALSE(c->IsDead());
         EXPECT_EQ(s.currentHeight, 0);
         EXPECT_EQ(s.transform().position().y, s.resetPos.y);
         EXPECT_FLOAT_EQ(s.transform().position().x, CameraX());
         Frames(60);
-        EXPECT_FALSE(c->isDead) << "the revived character stands clear of the slime";
+        EXPECT_FALSE(c->IsDead()) << "the revived character stands clear of the slime";
     }
 }
 
 TEST_F(SlimeTest, ANewRoundStartsWithTheSlimeAtRest) {
     Character* c = StartRound();
     ASSERT_NE(c, nullptr);
-    FramesUntil([&] { return c->isDead; }, 60 * 30);
-    ASSERT_TRUE(c->isDead);
-    game::GameLogic& logic = *game::GameLogic::instance;
+    FramesUntil([&] { return c->IsDead(); }, 60 * 30);
+    ASSERT_TRUE(c->IsDead());
+    game::GameLogic& logic = *session().gameLogic;
     logic.EndGame();
     Frames(1);
     logic.StartGame();
-    ASSERT_TRUE(Character::instance);
+    ASSERT_NE(session().character(), nullptr);
     EXPECT_EQ(slime().currentHeight, 0);
     EXPECT_EQ(slime().transform().position().y, slime().resetPos.y);
     Frames(120);
-    EXPECT_FALSE(Character::instance->isDead);
+    EXPECT_FALSE(session().character()->IsDead());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using game::ProjectileWeapon;
 class ProjectileTest : public WeaponFixture {
 protected:
     ProjectileWeapon& Ranged(Character& c) {
-        auto* weapon = dynamic_cast<ProjectileWeapon*>(c.equippedWeapon.Get());
+        auto* weapon = dynamic_cast<ProjectileWeapon*>(c.equippedWeapon());
         EXPECT_NE(weapon, nullptr);
         return *weapon;
     }
@@ -195,12 +195,12 @@ TEST_F(ProjectileTest, TheSuckerGunPullsNearbyCoinsToTheCharacter) {
     game::Pickup& far = AddPickup("Kits/Pickups/Coin", {6, kPlayHeight + 0.5f});
     Steps(2);
     Equip("Projectile_TumoSucker");
-    Character& c = Standing(4);
+    Standing(4);
     StepUntil([&] { return near.collected; }, 100);
     EXPECT_TRUE(near.collected) << "flew to the character and was collected by its touch";
     EXPECT_FALSE(far.collected);
     EXPECT_FLOAT_EQ(far.transform().position().x, 6);
-    EXPECT_EQ(c.coinsCollected, 1);
+    EXPECT_EQ(stats().coinsCollected, 1);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(RealEnemiesTest, AStrikeAndAShotEachTakeAHeartFromTheLevelsEnemies) {
             c.TriggerAttack();
             Wait(0.5f);
             EXPECT_EQ(enemy.currentHealth, full - 1);
-            if (auto* ranged = dynamic_cast<game::ProjectileWeapon*>(c.equippedWeapon.Get())) {
+            if (auto* ranged = dynamic_cast<game::ProjectileWeapon*>(c.equippedWeapon())) {
                 EXPECT_FALSE(ranged->projectilePool[0]->gameObject().activeSelf())
                     << "the shot ended on the enemy";
             }

@@ -17,7 +17,7 @@ class ShieldTest : public WeaponFixture {};
 TEST_F(ShieldTest, TheRoundsShieldIsTheDefaultShieldCarriedByTheCharacterAndStartsReady) {
     Equip("Melee_Stick");
     Character& c = Standing(1);
-    Shield* shield = c.equippedShield.Get();
+    Shield* shield = c.equippedShield();
     ASSERT_NE(shield, nullptr);
     EXPECT_EQ(&shield->gameObject().transform().parent()->gameObject(), &c.gameObject());
     EXPECT_FLOAT_EQ(shield->blockDuration, 0.25f);
@@ -55,7 +55,7 @@ TEST_F(ShieldTest, ABlockAbsorbsUpToItsLimitAndLetsTheRestThroughUpToTen) {
         {2, 1, 0, false},   // below the limit: still blocking
     };
     Character& c = Standing(1);
-    Shield& shield = *c.equippedShield;
+    Shield& shield = *c.equippedShield();
     for (const Case& k : cases) {
         shield.maxBlockDamage = k.maxBlockDamage;
         shield.UseShield();
@@ -72,15 +72,15 @@ TEST_F(ShieldTest, ABlockedHitCostsTheCharacterOnlyWhatGetsThrough) {
     Character& c = Standing(1);
     c.TriggerBlock();
     c.TakeDamage(3, true);
-    EXPECT_EQ(c.currentHealth, 1);
+    EXPECT_EQ(c.currentHealth(), 1);
     c.TriggerBlock();  // the break made the shield available again at once
     c.TakeDamage(1, true);
-    EXPECT_EQ(c.currentHealth, 1);
+    EXPECT_EQ(c.currentHealth(), 1);
 }
 
 TEST_F(ShieldTest, ABlockLastsAQuarterSecondAndTheNextIsPossibleHalfASecondAfterTheFirstBegan) {
     Character& c = Standing(1);
-    Shield& shield = *c.equippedShield;
+    Shield& shield = *c.equippedShield();
     const int before = Plays("SFX_Player_Shield_On");
     c.TriggerBlock();
     const float began = Now();
@@ -113,19 +113,19 @@ TEST_F(ShieldTest, AHopOrAnAttackEndsTheBlockAtOnceAndSkipsTheCooldown) {
     ASSERT_TRUE(c.IsBlocking());
     c.TriggerAttack();
     EXPECT_FALSE(c.IsBlocking());
-    EXPECT_TRUE(c.equippedShield->BlockingAvailable());
+    EXPECT_TRUE(c.equippedShield()->BlockingAvailable());
 
     c.TriggerBlock();
     ASSERT_TRUE(c.IsBlocking());
     c.TriggerHop();
-    EXPECT_TRUE(c.isHopping);
+    EXPECT_TRUE(c.isHopping());
     EXPECT_FALSE(c.IsBlocking());
 }
 
 TEST_F(ShieldTest, ABlockThatDoesNotEndOnHopsSurvivesTheHop) {
     Character& c = Standing(3);
-    c.equippedShield->endsOnHopOrAttack = false;
-    c.equippedShield->blockDuration = 5;
+    c.equippedShield()->endsOnHopOrAttack = false;
+    c.equippedShield()->blockDuration = 5;
     c.TriggerBlock();
     c.TriggerHop();
     EXPECT_TRUE(c.IsBlocking());
@@ -137,18 +137,25 @@ TEST_F(ShieldTest, BlockingIsRefusedWhileFallingDeadOrGiant) {
         void (*set)(Character&);
     };
     const Case cases[] = {
-        {"falling", [](Character& c) { c.isFalling = true; }},
-        {"dead", [](Character& c) { c.isDead = true; }},
-        {"giant", [](Character& c) { c.isHuge = true; }},
+        {"falling", [](Character& c) { c.SetFalling(0); }},
+        {"dead", [](Character& c) { c.Die(); }},
+        {"giant", [](Character& c) { c.SetHuge(true, 5); }},
     };
     Character& c = Standing(1);
+    // Back on the platform, alive and normal-sized (a giant's hop into the
+    // empty column is called off too).
+    auto standAgain = [&] {
+        if (c.IsHuge()) c.SetHuge(false, 5);
+        c.Respawn();
+        Steps(10);  // past the respawn's grace period
+    };
     for (const Case& k : cases) {
-        c.isFalling = c.isDead = c.isHuge = false;
         k.set(c);
         c.TriggerBlock();
         EXPECT_FALSE(c.IsBlocking()) << k.what;
+        standAgain();
     }
-    c.isFalling = c.isDead = c.isHuge = false;
+    ASSERT_FALSE(c.isFalling());
     c.TriggerBlock();
     EXPECT_TRUE(c.IsBlocking()) << "and allowed again once standing";
 }

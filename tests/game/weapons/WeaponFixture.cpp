@@ -16,8 +16,8 @@
 #include "game/level/Enemy.h"
 #include "game/level/Obstacle.h"
 #include "game/level/Pickup.h"
-#include "game/session/GameLogic.h"
-#include "game/session/Global.h"
+#include "game/level/Round.h"
+#include "game/progression/SaveGame.h"
 #include "support/TestSupport.h"
 
 namespace weapontest {
@@ -30,8 +30,6 @@ constexpr int kObstacleLayer = 6;  // Physics/layers.json
 void WeaponFixture::SetUp() {
     m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), 7);
     ASSERT_TRUE(m_app->Init());
-    game::Global::ResetAll();
-    game::GameLogic::shouldUpdate = true;
 
     engine::GameObject& camera = world().CreateGameObject("Test Camera");
     camera.transform().SetPosition({5, kPlayHeight, -10});
@@ -40,14 +38,14 @@ void WeaponFixture::SetUp() {
 
 void WeaponFixture::TearDown() {
     m_app.reset();
-    game::Global::ResetAll();
-    game::GameLogic::shouldUpdate = true;
+}
+
+game::RoundStats& WeaponFixture::stats() {
+    return game::Round::Of(world())->stats;
 }
 
 void WeaponFixture::Equip(std::string_view weaponTemplate) {
-    game::CharacterSave* save = game::Global::characterSave(world());
-    ASSERT_NE(save, nullptr);
-    save->equippedWeapon = std::string(weaponTemplate);
+    world().GetService<game::SaveGame>()->record().equippedWeapon = std::string(weaponTemplate);
 }
 
 engine::GameObject& WeaponFixture::AddPlatform(engine::Vec2 top) {

@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "game/level/RoundStats.h"
 #include "support/HeadlessGame.h"
 
 namespace engine::audio {
@@ -40,6 +41,8 @@ public:
     void TearDown() override;
 
     engine::World& world() { return m_app->world(); }
+    // The round's counters of this game.
+    game::RoundStats& stats();
     float Now() { return world().time().time(); }
 
     // The save's equipped weapon for the next character.

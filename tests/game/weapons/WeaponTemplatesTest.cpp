@@ -16,7 +16,8 @@
 #include "game/character/Weapon.h"
 #include "game/progression/WeaponDataStats.h"
 #include "game/session/GameLogic.h"
-#include "game/session/Global.h"
+#include "game/level/Round.h"
+#include "game/session/Session.h"
 #include "game/session/KitManager.h"
 
 namespace weapontest {
@@ -55,25 +56,26 @@ TEST_F(WeaponTemplatesTest, ARoundStartsWithEachShippedWeaponEquippedAndItAttack
     // A player past the tutorial: the round starts when the test says so.
     world().GetService<engine::StorageService>()->store().SetInt("highestIngameFTUEAchieved", 4);
     ASSERT_TRUE(world().GetService<engine::Assets>()->LoadScene("Game"));
-    game::GameLogic* logic = game::GameLogic::instance.Get();
+    game::Session& session = *game::Session::Of(world());
+    game::GameLogic* logic = session.gameLogic.Get();
     ASSERT_NE(logic, nullptr);
     ASSERT_EQ(world().GetService<game::GameTables>()->weapons.stats.size(), std::size(kWeapons)) << "the game read the shipped table";
     logic->BeginLoad();
     ASSERT_TRUE(StepUntilLoaded([&] { return !logic->isLoading(); }));
-    ASSERT_TRUE(game::KitManager::instance);
+    ASSERT_TRUE(session.kitManager);
 
     for (const WeaponCase& k : kWeapons) {
         SCOPED_TRACE(k.name);
         Equip(k.name);
         logic->StartGame();
-        const engine::Handle<Character> live = Character::instance;
+        const engine::Handle<Character> live = session.character();
         Wait(0.6f);
         ASSERT_TRUE(live);
-        ASSERT_EQ(live.Get(), Character::instance.Get());
+        ASSERT_EQ(live.Get(), session.character());
         Character& c = *live;
-        ASSERT_TRUE(c.equippedWeapon);
-        ASSERT_TRUE(c.equippedShield);
-        game::Weapon& weapon = *c.equippedWeapon;
+        ASSERT_TRUE(c.equippedWeapon());
+        ASSERT_TRUE(c.equippedShield());
+        game::Weapon& weapon = *c.equippedWeapon();
         EXPECT_EQ(weapon.gameObject().name(), k.name);
         EXPECT_EQ(weapon.customSkin, std::string("Weapons/") + k.name);
         EXPECT_EQ(weapon.activePerk, k.perk);
@@ -105,7 +107,7 @@ TEST_F(WeaponTemplatesTest, ARoundStartsWithEachShippedWeaponEquippedAndItAttack
         Wait(0.3f);
         logic->EndGame();
         Steps(2);
-        EXPECT_FALSE(Character::instance);
+        EXPECT_EQ(session.character(), nullptr);
     }
 }
 
@@ -113,12 +115,13 @@ TEST_F(WeaponTemplatesTest, AWeaponNameThatIsNoShippedWeaponLeavesTheCharacterUn
     const char* const names[] = {"Melee_Nothing", "Projectiles/Projectile_RedRayGun", "../Character", ""};
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        game::Global::equippedMods = {game::WeaponMods::Damage2};  // a previous round's
+        std::vector<game::WeaponMods>& mods = game::Round::Of(world())->loadout.equippedMods;
+        mods = {game::WeaponMods::Damage2};  // a previous round's
         Equip(name);
         Character& c = Standing(1);
-        EXPECT_FALSE(c.equippedWeapon);
-        EXPECT_TRUE(game::Global::equippedMods.empty()) << "no weapon, no mods";
-        EXPECT_TRUE(c.equippedShield);
+        EXPECT_FALSE(c.equippedWeapon());
+        EXPECT_TRUE(mods.empty()) << "no weapon, no mods";
+        EXPECT_TRUE(c.equippedShield());
         c.TriggerAttack();  // nothing to attack with: ignored
         c.TriggerBlock();
         EXPECT_TRUE(c.IsBlocking());

@@ -11,7 +11,8 @@
 #include "game/level/Enemy.h"
 #include "game/level/Obstacle.h"
 #include "game/level/Pickup.h"
-#include "game/session/Global.h"
+#include "game/level/Round.h"
+#include "game/progression/SaveGame.h"
 
 namespace weapontest {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(WeaponTest, AStrikeHurtsTheEnemyInTheNextColumnOnceAndMissesOneFurtherOn)
     EXPECT_EQ(near.currentHealth, 2);
     EXPECT_EQ(far.currentHealth, 3);
     EXPECT_EQ(Plays("SFX_Player_Attack_Impact") - impacts, 1);
-    EXPECT_FLOAT_EQ(c.equippedWeapon->lastAttackTime, Now() - kStep);
+    EXPECT_FLOAT_EQ(c.equippedWeapon()->lastAttackTime, Now() - kStep);
 }
 
 TEST_F(WeaponTest, AttacksAreIgnoredWhileDeadOrGiant) {
@@ -65,19 +66,20 @@ TEST_F(WeaponTest, AttacksAreIgnoredWhileDeadOrGiant) {
     Character& c = Standing(3);
     Enemy& enemy = AddEnemy(1, 5);
     Steps(1);
-    c.isHuge = true;
+    c.SetHuge(true, 5);
     c.TriggerAttack();
-    c.isHuge = false;
-    c.isDead = true;
+    c.SetHuge(false, 5);
+    c.Die();
+    ASSERT_TRUE(c.IsDead());
     c.TriggerAttack();
     EXPECT_EQ(enemy.currentHealth, 5);
-    EXPECT_FLOAT_EQ(c.equippedWeapon->lastAttackTime, 0) << "CanAttack alone does not use the weapon";
+    EXPECT_FLOAT_EQ(c.equippedWeapon()->lastAttackTime, 0) << "CanAttack alone does not use the weapon";
 }
 
 TEST_F(WeaponTest, ADoubleSlashHitsTwiceAFifteenthOfASecondApartAndThenWaitsForTheCooldown) {
     Equip("Melee_StarWand");
     Character& c = Standing(3);
-    ASSERT_EQ(c.equippedWeapon->activePerk, game::WeaponPerk::DoubleSlash);
+    ASSERT_EQ(c.equippedWeapon()->activePerk, game::WeaponPerk::DoubleSlash);
     Enemy& enemy = AddEnemy(1, 10);
     Steps(1);
     AttackAnimWatch anims;
@@ -144,14 +146,13 @@ TEST_F(WeaponTest, AStrikeCollectsAPickupThatOnlyAWeaponMayCollect) {
 }
 
 TEST_F(WeaponTest, AWeaponSwitchesOnTheOwnedModsItCanCarryAndNoOthers) {
-    game::CharacterSave* save = game::Global::characterSave(world());
-    ASSERT_NE(save, nullptr);
     // Melee_Sword carries CritChance15 and Damage2.
-    save->ownedPureWeaponMods = {"Damage2", "KeySpawn10", "Damage1"};
-    game::Global::equippedMods = {WeaponMods::PotionSpawn15};  // a previous round's
+    world().GetService<game::SaveGame>()->record().ownedPureWeaponMods = {"Damage2", "KeySpawn10", "Damage1"};
+    std::vector<WeaponMods>& mods = game::Round::Of(world())->loadout.equippedMods;
+    mods = {WeaponMods::PotionSpawn15};  // a previous round's
     Equip("Melee_Sword");
     Standing(1);
-    EXPECT_EQ(game::Global::equippedMods, std::vector<WeaponMods>{WeaponMods::Damage2});
+    EXPECT_EQ(mods, std::vector<WeaponMods>{WeaponMods::Damage2});
 }
 
 }  // namespace

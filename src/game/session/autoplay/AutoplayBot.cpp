@@ -91,7 +91,7 @@ engine::Vec2 MoverShift(const PlatformMovement* mover, double t) {
 Box CapsuleBoxAt(const Character& character, engine::Vec3 feet) {
     engine::Vec2 size{0.5f, 1.0f};
     engine::Vec2 offset{0, 0.5f};
-    if (const engine::CapsuleCollider2D* capsule = character.collider.Get()) {
+    if (const engine::CapsuleCollider2D* capsule = character.collider()) {
         size = capsule->size;
         offset = capsule->offset;
     }
@@ -252,7 +252,7 @@ AutoplayBot::Verdict AutoplayBot::AssessNextColumn(const Character& character) c
 
 bool AutoplayBot::StandingOnBorrowedTime(const Character& character) const {
     if (HazardComingHere(character)) return true;
-    const PlatformVanisher* under = character.vanishingPlatform.Get();
+    const PlatformVanisher* under = character.VanishingPlatform();
     if (!under) return false;
     if (under->vanishType == VanishType::Reappearing) {
         const double now = world().time().timeAsDouble();
@@ -293,7 +293,7 @@ void AutoplayBot::Update() {
     if (BotCombat::Drive(*this)) return;  // attacks and blocks (also mid-hop); holds a hop into an enemy
     const Session* session = Session::Of(world());
     const Character* character = session ? session->character() : nullptr;
-    if (!character || character->isDead || character->isHopping || character->isFalling) {
+    if (!character || character->IsDead() || character->isHopping() || character->isFalling()) {
         Reset();
         return;
     }

@@ -89,7 +89,7 @@ bool BotCombat::Drive(AutoplayBot& bot) {
     if (scripted == nullptr || character == nullptr || character->IsDestroyPending()) return false;
     // A dead character does nothing; a giant can neither attack nor block,
     // and crushes what it lands on.
-    if (character->isDead || character->isHuge) return false;
+    if (character->IsDead() || character->IsHuge()) return false;
     BotCombat* combat = bot.gameObject().GetComponent<BotCombat>();
     if (combat == nullptr) combat = &bot.gameObject().AddComponent<BotCombat>();
     combat->Step(*scripted, *character, bot.errorRate);
@@ -98,7 +98,7 @@ bool BotCombat::Drive(AutoplayBot& bot) {
 
 bool BotCombat::HoldHop(const Character& character) {
     auto* physics = world().GetService<engine::PhysicsWorld>();
-    if (physics == nullptr || character.isHopping || character.isFalling) return false;
+    if (physics == nullptr || character.isHopping() || character.isFalling()) return false;
     const engine::Vec3 feet = character.transform().position();
     const double now = world().time().timeAsDouble();
     const double landing = now + kHopLead;
@@ -162,7 +162,7 @@ void BotCombat::Step(engine::ScriptedInputSource& input, const Character& charac
 }
 
 const engine::Object* BotCombat::AttackTarget(const Character& character) const {
-    Weapon* weapon = character.equippedWeapon.Get();
+    Weapon* weapon = character.equippedWeapon();
     auto* physics = world().GetService<engine::PhysicsWorld>();
     if (weapon == nullptr || physics == nullptr) return nullptr;
     // The weapon's own cooldown rule, read without touching its state.
@@ -197,7 +197,7 @@ const engine::Object* BotCombat::AttackTarget(const Character& character) const 
 
 const engine::Object* BotCombat::StrikeThreat(const Character& character) {
     auto* physics = world().GetService<engine::PhysicsWorld>();
-    if (physics == nullptr || !character.equippedShield) return nullptr;
+    if (physics == nullptr || !character.equippedShield()) return nullptr;
     const engine::Vec2 body = character.transform().position().xy() + engine::Vec2(0, kBodyHeight);
     const double now = world().time().timeAsDouble();
     std::array<engine::Collider2D*, kQueryCapacity> found{};
@@ -222,7 +222,7 @@ const engine::Object* BotCombat::StrikeThreat(const Character& character) {
 
 const engine::Object* BotCombat::BlockThreat(const Character& character) {
     auto* physics = world().GetService<engine::PhysicsWorld>();
-    if (physics == nullptr || !character.equippedShield) return nullptr;
+    if (physics == nullptr || !character.equippedShield()) return nullptr;
     const engine::LayerMask mask = physics->layers().GetMask({"Enemy", "EnemyProjectile", "Obstacle"});
     const engine::Vec2 body = character.transform().position().xy() + engine::Vec2(0, kBodyHeight);
     std::array<engine::Collider2D*, kQueryCapacity> found{};
