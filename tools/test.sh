@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every
-# test twice: a Release build, then an address/undefined-behaviour sanitizer
-# build. Finishes with the asset check.
+# Installs what is missing, checks that includes point down the source
+# floors, builds with warnings as errors, and runs every test twice: a Release
+# build, then an address/undefined-behaviour sanitizer build. Finishes with the
+# asset check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+
+echo "== Include direction"
+"$root/tools/setup.sh" --packages-only
+python3 "$root/tools/check-includes.py" "$root/src"
 
 echo "== Release build and tests"
 "$root/tools/setup.sh" "$root/build" -DHOPRUN_WERROR=ON -DHOPRUN_TESTS=ON -DHOPRUN_BENCH=ON
