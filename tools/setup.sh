@@ -28,6 +28,9 @@ fi
 
 [[ "$build" == --packages-only ]] && exit 0
 
+# The compiler cache keys objects by paths relative to the checkout, so a
+# fresh clone in another folder reuses what an earlier one compiled.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 cmake --build "$build" -j"$jobs"
