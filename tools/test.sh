@@ -17,8 +17,11 @@ echo "== Release build and tests"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs" --timeout 600
 
 echo "== Sanitizer build and tests"
-"$root/tools/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DHOPRUN_SANITIZE=ON \
-  -DHOPRUN_WERROR=ON -DHOPRUN_TESTS=ON -DHOPRUN_BENCH=OFF
+# -Og keeps assertions and every sanitizer check but runs the tests about
+# three times faster than -O0; -g1 (line tables) is all a sanitizer report
+# needs and compiles faster than full debug information.
+"$root/tools/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-Og -g1" \
+  -DHOPRUN_SANITIZE=ON -DHOPRUN_WERROR=ON -DHOPRUN_TESTS=ON -DHOPRUN_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs" --timeout 900
 
