@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <new>
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioCatalogue.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -62,7 +63,7 @@ using namespace engine::audio;
 
 const AudioCatalogue& Catalogue() {
     static const AudioCatalogue catalogue = [] {
-        auto result = AudioCatalogue::Load(HOPRUN_DEFAULT_ASSET_DIR);
+        auto result = AudioCatalogue::Load(engine::Assets::DefaultRoot());
         if (!result.catalogue) {
             std::fprintf(stderr, "%s\n", result.error.c_str());
             std::abort();
@@ -74,7 +75,7 @@ const AudioCatalogue& Catalogue() {
 
 void BM_ParseCatalogue(benchmark::State& state) {
     for (auto _ : state) {
-        auto result = AudioCatalogue::Load(HOPRUN_DEFAULT_ASSET_DIR);
+        auto result = AudioCatalogue::Load(engine::Assets::DefaultRoot());
         benchmark::DoNotOptimize(result);
     }
     state.SetLabel("assets/Audio/items.json");
@@ -97,7 +98,7 @@ void BM_LoadCatalogueIntoSystem(benchmark::State& state) {
     engine::Random random{1};
     for (auto _ : state) {
         AudioSystem audio{random};
-        benchmark::DoNotOptimize(audio.LoadCatalogue(HOPRUN_DEFAULT_ASSET_DIR));
+        benchmark::DoNotOptimize(audio.LoadCatalogue(engine::Assets::DefaultRoot()));
     }
     engine::Log::SetConsoleEnabled(true);
 }
@@ -111,12 +112,12 @@ void BM_LoadCatalogueFromCache(benchmark::State& state) {
     {
         AudioSystem warm{random};
         warm.SetCacheFolder(folder);
-        warm.LoadCatalogue(HOPRUN_DEFAULT_ASSET_DIR);
+        warm.LoadCatalogue(engine::Assets::DefaultRoot());
     }
     for (auto _ : state) {
         AudioSystem audio{random};
         audio.SetCacheFolder(folder);
-        benchmark::DoNotOptimize(audio.LoadCatalogue(HOPRUN_DEFAULT_ASSET_DIR));
+        benchmark::DoNotOptimize(audio.LoadCatalogue(engine::Assets::DefaultRoot()));
         if (!audio.LastLoadUsedCache()) state.SkipWithError("the cache was not used");
     }
     std::filesystem::remove_all(folder);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -22,7 +23,7 @@ namespace {
 RenderSettings Window(bool headless = false) {
     RenderSettings s;
     s.headless = headless;
-    s.assetRoot = HOPRUN_DEFAULT_ASSET_DIR;
+    s.assetRoot = engine::Assets::DefaultRoot();
     s.width = 1280;
     s.height = 720;
     s.forceSoftware = true;

@@ -17,13 +17,14 @@
 #include "engine/anim/skeleton/AnimationState.h"
 #include "engine/anim/skeleton/Skeleton.h"
 #include "engine/anim/skeleton/SkeletonJson.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 
 namespace {
 
 std::shared_ptr<const engine::SkeletonData> PlayerWithCostumes() {
     engine::Log::SetConsoleEnabled(false);
-    std::ifstream in(std::string(HOPRUN_DEFAULT_ASSET_DIR) + "/Skeletons/player.json");
+    std::ifstream in(engine::Assets::DefaultRoot() / "Skeletons/player.json");
     std::stringstream text;
     text << in.rdbuf();
     nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);

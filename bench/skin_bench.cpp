@@ -34,7 +34,7 @@ struct Game {
         app::Options options;
         options.headless = true;
         options.dataDir = dataDir.string();
-        options.assetDir = HOPRUN_DEFAULT_ASSET_DIR;
+        options.assetDir = engine::Assets::DefaultRoot();
         app = std::make_unique<app::GameApp>(options, false);
         if (!app->Init()) return;
         auto* assets = app->world().GetService<engine::Assets>();

@@ -59,7 +59,7 @@ struct Screen300 {
 
     Screen300() {
         Log::SetConsoleEnabled(false);
-        ui = &world.AddService<UiSystem>(world, UiSettings{HOPRUN_DEFAULT_ASSET_DIR});
+        ui = &world.AddService<UiSystem>(world, UiSettings{engine::Assets::DefaultRoot()});
         GameObject& canvas = world.CreateGameObject("Canvas");
         canvas.AddComponent<RectTransform>();
         canvas.AddComponent<Canvas>();
@@ -112,7 +112,7 @@ struct Labels {
     UiDrawList list;
     Labels() {
         Log::SetConsoleEnabled(false);
-        ui = &world.AddService<UiSystem>(world, UiSettings{HOPRUN_DEFAULT_ASSET_DIR});
+        ui = &world.AddService<UiSystem>(world, UiSettings{engine::Assets::DefaultRoot()});
         GameObject& canvas = world.CreateGameObject("Canvas");
         canvas.AddComponent<RectTransform>();
         canvas.AddComponent<Canvas>();
@@ -160,12 +160,12 @@ void BM_PaintSampleScreen(benchmark::State& state) {
     World world;
     RenderSettings rs;
     rs.headless = false;
-    rs.assetRoot = HOPRUN_DEFAULT_ASSET_DIR;
+    rs.assetRoot = engine::Assets::DefaultRoot();
     rs.forceSoftware = true;
     rs.hidden = true;
     RenderService& render = world.AddService<RenderService>(rs);
-    world.AddService<Assets>(world, HOPRUN_DEFAULT_ASSET_DIR);
-    world.AddService<UiSystem>(world, UiSettings{HOPRUN_DEFAULT_ASSET_DIR});
+    world.AddService<Assets>(world, engine::Assets::DefaultRoot());
+    world.AddService<UiSystem>(world, UiSettings{engine::Assets::DefaultRoot()});
     if (render.headless() || !BuildSampleScreen(world)) {
         state.SkipWithError("no window or no sample screen");
         return;

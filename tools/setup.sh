@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs that are missing (quiet when
-# nothing is), then configures and builds. Usage: tools/setup.sh [build-dir] [cmake args...]
+# nothing is), then configures and builds.
+# Usage: tools/setup.sh [build-dir] [cmake args...]
+#        tools/setup.sh --packages-only
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
@@ -24,6 +26,11 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+[[ "$build" == --packages-only ]] && exit 0
+
+# The compiler cache keys objects by paths relative to the checkout, so a
+# fresh clone in another folder reuses what an earlier one compiled.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 cmake --build "$build" -j"$jobs"

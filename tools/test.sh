@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every
-# test twice: a Release build, then an address/undefined-behaviour sanitizer
-# build. Finishes with the asset check.
+# Installs what is missing, checks that includes point down the source
+# floors, builds with warnings as errors, and runs every test twice: a Release
+# build, then an address/undefined-behaviour sanitizer build. Finishes with the
+# asset check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+
+echo "== Include direction"
+"$root/tools/setup.sh" --packages-only
+python3 "$root/tools/check-includes.py" "$root/src"
 
 echo "== Release build and tests"
 "$root/tools/setup.sh" "$root/build" -DHOPRUN_WERROR=ON -DHOPRUN_TESTS=ON -DHOPRUN_BENCH=ON
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs" --timeout 600
 
 echo "== Sanitizer build and tests"
-"$root/tools/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DHOPRUN_SANITIZE=ON \
-  -DHOPRUN_WERROR=ON -DHOPRUN_TESTS=ON -DHOPRUN_BENCH=OFF
+# -Og keeps assertions and every sanitizer check but runs the tests about
+# three times faster than -O0; -g1 (line tables) is all a sanitizer report
+# needs and compiles faster than full debug information.
+"$root/tools/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-Og -g1" \
+  -DHOPRUN_SANITIZE=ON -DHOPRUN_WERROR=ON -DHOPRUN_TESTS=ON -DHOPRUN_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs" --timeout 900
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/assets/JsonPath.h"
 #include "engine/render/SpriteLoader.h"
 
 namespace app {
@@ -25,14 +26,14 @@ void Walk(const nlohmann::json& node, const std::string& key, const std::string&
           const std::string& file, engine::SpriteLoader& loader, std::vector<std::string>& problems) {
     if (node.is_object()) {
         for (auto it = node.begin(); it != node.end(); ++it)
-            Walk(it.value(), it.key(), where + "/" + it.key(), file, loader, problems);
+            Walk(it.value(), it.key(), engine::jsonpath::Child(where, it.key()), file, loader, problems);
     } else if (node.is_array()) {
         for (std::size_t i = 0; i < node.size(); ++i)
-            Walk(node[i], key, where + "/" + std::to_string(i), file, loader, problems);
+            Walk(node[i], key, engine::jsonpath::Child(where, i), file, loader, problems);
     } else if (node.is_string()) {
         const std::string& value = node.get_ref<const std::string&>();
         if (NamesArt(key) && value.starts_with(kArtPrefix) && loader.Find(value) == nullptr)
-            problems.push_back(file + ": " + where + ": art '" + value + "' not found");
+            problems.push_back(engine::jsonpath::Located(file, where, "art '" + value + "' not found"));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/ArtReferences.h"
 #include "app/ComponentRegistration.h"
+#include "app/KitValidation.h"
 #include "engine/anim/AnimatorControllerLoader.h"
 #include "engine/anim/skeleton/SkeletonJson.h"
 #include "engine/assets/Assets.h"
@@ -13,7 +14,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/particles/ParticleEffect.h"
-#include "game/session/KitValidation.h"
 
 namespace app {
 
@@ -58,7 +58,7 @@ int RunCheckAssets(const std::filesystem::path& assetDir) {
     if (!audio.LoadCatalogue(assetDir)) problems.push_back(audio.LastLoadError());
 
     // The levels: every kit of every level passes the kit validation.
-    for (std::string& p : game::CheckAssets(assetDir)) problems.push_back(std::move(p));
+    for (std::string& p : CheckLevelContent(assetDir)) problems.push_back(std::move(p));
 
     for (const std::string& p : problems) std::printf("%s\n", p.c_str());
     if (problems.empty()) {

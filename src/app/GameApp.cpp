@@ -26,7 +26,7 @@ namespace app {
 std::filesystem::path ResolveAssetDir(const std::string& fromOptions) {
     if (!fromOptions.empty()) return fromOptions;
     if (const char* env = std::getenv("HOPRUN_ASSETS"); env && *env) return env;
-    return HOPRUN_DEFAULT_ASSET_DIR;
+    return engine::Assets::DefaultRoot();
 }
 
 GameApp::GameApp(const Options& options, bool windowed)

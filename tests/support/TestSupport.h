@@ -6,8 +6,12 @@
 namespace testsupport {
 
 // The repository's assets folder, for scenario tests on the real content.
-inline std::filesystem::path AssetDir() { return HOPRUN_DEFAULT_ASSET_DIR; }
+std::filesystem::path AssetDir();
+// The repository's tests/ folder (golden images and other checked-in inputs).
+std::filesystem::path TestSourceDir();
+// The build folder, where tests may leave pictures to look at.
+std::filesystem::path BuildDir();
 // The built game binary, for tests that run it as a separate process.
-inline std::filesystem::path GameBinary() { return std::filesystem::path(HOPRUN_BINARY_DIR) / "hoprun"; }
+std::filesystem::path GameBinary();
 
 }  // namespace testsupport

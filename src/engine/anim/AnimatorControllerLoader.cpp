@@ -10,6 +10,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/assets/JsonPath.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -18,12 +19,7 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string Join(const std::string& path, std::string_view part) {
-    return path + "/" + std::string(part);
-}
-std::string Join(const std::string& path, size_t index) {
-    return fmt::format("{}/{}", path, index);
-}
+using jsonpath::Child;
 
 struct PropertyInfo {
     AnimatedProperty target;
@@ -50,7 +46,7 @@ public:
         if (layers == doc.end() || !layers->is_array() || layers->empty()) {
             Error("/layers", "a non-empty array of layers is required");
         } else {
-            for (size_t i = 0; i < layers->size(); ++i) ReadLayer((*layers)[i], Join("/layers", i));
+            for (size_t i = 0; i < layers->size(); ++i) ReadLayer((*layers)[i], Child("/layers", i));
         }
         if (m_errors > 0) return nullptr;
         return controller;
@@ -59,7 +55,7 @@ public:
 private:
     void Error(const std::string& path, const std::string& message) {
         ++m_errors;
-        std::string line = m_source + ": " + (path.empty() ? "/" : path) + ": " + message;
+        std::string line = jsonpath::Located(m_source, path, message);
         Log::Error(line);
         if (m_sink) m_sink->push_back(std::move(line));
     }
@@ -72,7 +68,7 @@ private:
         for (const auto& [name, value] : obj.items()) {
             if (name == "comment" || name.rfind("//", 0) == 0) continue;
             if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
-                Error(Join(path, name), "unknown field");
+                Error(Child(path, name), "unknown field");
                 ok = false;
             }
         }
@@ -83,11 +79,11 @@ private:
                     bool required) {
         auto it = obj.find(key);
         if (it == obj.end()) {
-            if (required) Error(Join(path, key), "required text is missing");
+            if (required) Error(Child(path, key), "required text is missing");
             return false;
         }
         if (!it->is_string()) {
-            Error(Join(path, key), "must be text");
+            Error(Child(path, key), "must be text");
             return false;
         }
         out = it->get<std::string>();
@@ -98,11 +94,11 @@ private:
                    bool required) {
         auto it = obj.find(key);
         if (it == obj.end()) {
-            if (required) Error(Join(path, key), "required number is missing");
+            if (required) Error(Child(path, key), "required number is missing");
             return false;
         }
         if (!it->is_number() || !std::isfinite(it->get<double>())) {
-            Error(Join(path, key), "must be a finite number");
+            Error(Child(path, key), "must be a finite number");
             return false;
         }
         out = it->get<float>();
@@ -113,7 +109,7 @@ private:
         auto it = obj.find(key);
         if (it == obj.end()) return false;
         if (!it->is_boolean()) {
-            Error(Join(path, key), "must be true or false");
+            Error(Child(path, key), "must be true or false");
             return false;
         }
         out = it->get<bool>();
@@ -129,7 +125,7 @@ private:
         }
         for (size_t i = 0; i < list.size(); ++i) {
             const json& p = list[i];
-            const std::string at = Join(path, i);
+            const std::string at = Child(path, i);
             if (!p.is_object()) {
                 Error(at, "a parameter must be an object");
                 continue;
@@ -140,23 +136,23 @@ private:
             if (!ReadString(p, "name", at, param.name, true) || !ReadString(p, "type", at, type, true))
                 continue;
             if (param.name.empty()) {
-                Error(Join(at, "name"), "must not be empty");
+                Error(Child(at, "name"), "must not be empty");
                 continue;
             }
             if (m_controller->FindParameter(param.name) >= 0) {
-                Error(Join(at, "name"), fmt::format("parameter '{}' is declared twice", param.name));
+                Error(Child(at, "name"), fmt::format("parameter '{}' is declared twice", param.name));
                 continue;
             }
             param.hash = AnimatorController::HashName(param.name);
             if (m_controller->FindParameter(param.hash) >= 0) {
-                Error(Join(at, "name"),
+                Error(Child(at, "name"),
                       fmt::format("parameter '{}' has the same hash as another one", param.name));
                 continue;
             }
             auto def = p.find("default");
             if (type == "trigger") {
                 param.type = AnimatorParameterType::Trigger;
-                if (def != p.end()) Error(Join(at, "default"), "a trigger has no default");
+                if (def != p.end()) Error(Child(at, "default"), "a trigger has no default");
             } else if (type == "bool") {
                 param.type = AnimatorParameterType::Bool;
                 ReadBool(p, "default", at, param.defaultBool);
@@ -167,13 +163,13 @@ private:
                 param.type = AnimatorParameterType::Int;
                 if (def != p.end()) {
                     if (!def->is_number_integer()) {
-                        Error(Join(at, "default"), "must be a whole number");
+                        Error(Child(at, "default"), "must be a whole number");
                     } else {
                         param.defaultInt = def->get<int>();
                     }
                 }
             } else {
-                Error(Join(at, "type"), "unknown parameter type '" + type + "' (trigger, bool, float, int)");
+                Error(Child(at, "type"), "unknown parameter type '" + type + "' (trigger, bool, float, int)");
                 continue;
             }
             m_controller->parameters.push_back(std::move(param));
@@ -191,7 +187,7 @@ private:
             if (name.rfind("//", 0) == 0) continue;
             AnimationClip parsed;
             parsed.name = name;
-            if (ReadClip(clip, Join(path, name), parsed)) {
+            if (ReadClip(clip, Child(path, name), parsed)) {
                 m_clipIndex[name] = static_cast<int>(m_controller->clips.size());
                 m_controller->clips.push_back(std::move(parsed));
             }
@@ -206,15 +202,15 @@ private:
         const int before = m_errors;
         CheckFields(c, path, {"duration", "loop", "tracks", "events"});
         const bool hasDuration = ReadFloat(c, "duration", path, clip.duration, false);
-        if (hasDuration && clip.duration < 0) Error(Join(path, "duration"), "must not be negative");
+        if (hasDuration && clip.duration < 0) Error(Child(path, "duration"), "must not be negative");
         ReadBool(c, "loop", path, clip.loop);
         if (auto it = c.find("tracks"); it != c.end()) {
             if (!it->is_array()) {
-                Error(Join(path, "tracks"), "must be an array");
+                Error(Child(path, "tracks"), "must be an array");
             } else {
                 for (size_t i = 0; i < it->size(); ++i) {
                     AnimationTrack track;
-                    if (ReadTrack((*it)[i], Join(Join(path, "tracks"), i), track))
+                    if (ReadTrack((*it)[i], Child(Child(path, "tracks"), i), track))
                         clip.tracks.push_back(std::move(track));
                 }
             }
@@ -228,11 +224,11 @@ private:
         }
         if (auto it = c.find("events"); it != c.end()) {
             if (!it->is_array()) {
-                Error(Join(path, "events"), "must be an array");
+                Error(Child(path, "events"), "must be an array");
             } else {
                 for (size_t i = 0; i < it->size(); ++i) {
                     AnimationEvent ev;
-                    if (ReadEvent((*it)[i], Join(Join(path, "events"), i), ev)) {
+                    if (ReadEvent((*it)[i], Child(Child(path, "events"), i), ev)) {
                         lastKey = std::max(lastKey, ev.time);
                         clip.events.push_back(std::move(ev));
                     }
@@ -243,7 +239,7 @@ private:
         if (!hasDuration) clip.duration = lastKey;
         for (size_t i = 0; i < clip.events.size(); ++i) {
             if (clip.events[i].time > clip.duration) {
-                Error(Join(Join(Join(path, "events"), i), "time"),
+                Error(Child(Child(Child(path, "events"), i), "time"),
                       fmt::format("event after the end of the clip ({} s)", clip.duration));
             }
         }
@@ -260,14 +256,14 @@ private:
         const int before = m_errors;
         CheckFields(e, path, {"time", "function", "stringParameter", "floatParameter", "intParameter"});
         ReadFloat(e, "time", path, ev.time, true);
-        if (ev.time < 0) Error(Join(path, "time"), "must not be negative");
+        if (ev.time < 0) Error(Child(path, "time"), "must not be negative");
         if (ReadString(e, "function", path, ev.function, true) && ev.function.empty())
-            Error(Join(path, "function"), "must not be empty");
+            Error(Child(path, "function"), "must not be empty");
         ReadString(e, "stringParameter", path, ev.stringParameter, false);
         ReadFloat(e, "floatParameter", path, ev.floatParameter, false);
         if (auto it = e.find("intParameter"); it != e.end()) {
             if (!it->is_number_integer()) {
-                Error(Join(path, "intParameter"), "must be a whole number");
+                Error(Child(path, "intParameter"), "must be a whole number");
             } else {
                 ev.intParameter = it->get<int>();
             }
@@ -366,13 +362,13 @@ private:
             const std::string_view owner =
                 info.target == AnimatedProperty::Active ? "GameObject" : "Transform";
             if (hasComponent && track.component != owner) {
-                Error(Join(path, "component"), "'" + track.property + "' belongs to " + std::string(owner));
+                Error(Child(path, "component"), "'" + track.property + "' belongs to " + std::string(owner));
                 return false;
             }
             track.component = owner;
         } else {
             if (!hasComponent || track.component.empty()) {
-                Error(Join(path, "component"), "a component property needs the component's type name");
+                Error(Child(path, "component"), "a component property needs the component's type name");
                 return false;
             }
             std::string type;
@@ -381,7 +377,7 @@ private:
                 if (type == "color") {
                     color = true;
                 } else if (type != "float") {
-                    Error(Join(path, "type"), "must be \"float\" or \"color\"");
+                    Error(Child(path, "type"), "must be \"float\" or \"color\"");
                     return false;
                 }
             } else if (auto it = t.find("curves"); it != t.end()) {
@@ -395,7 +391,7 @@ private:
         }
         if (t.contains("type") && (info.target != AnimatedProperty::ComponentColor &&
                                    info.target != AnimatedProperty::ComponentFloat)) {
-            Error(Join(path, "type"), "only component properties take a type");
+            Error(Child(path, "type"), "only component properties take a type");
         }
         track.target = info.target;
         track.label = (track.path.empty() ? std::string(".") : track.path) + ":" + track.component + "." +
@@ -403,38 +399,38 @@ private:
 
         if (auto it = t.find("curve"); it != t.end()) {
             if (info.singleChannel < 0) {
-                Error(Join(path, "curve"),
+                Error(Child(path, "curve"),
                       "'" + track.property + "' has several channels: use \"curves\" or \"keys\"");
                 return false;
             }
             std::string err;
             auto curve = AnimationCurve::FromJson(*it, &err);
             if (!curve) {
-                Error(Join(path, "curve"), err);
+                Error(Child(path, "curve"), err);
                 return false;
             }
             track.channels[static_cast<size_t>(info.singleChannel)] = std::move(*curve);
             track.channelMask = static_cast<std::uint8_t>(1u << info.singleChannel);
         } else if (auto it = t.find("curves"); it != t.end()) {
             if (info.singleChannel >= 0) {
-                Error(Join(path, "curves"),
+                Error(Child(path, "curves"),
                       "'" + track.property + "' has one channel: use \"curve\" or \"keys\"");
                 return false;
             }
             if (!it->is_object() || it->empty()) {
-                Error(Join(path, "curves"), "must be an object of curves by channel");
+                Error(Child(path, "curves"), "must be an object of curves by channel");
                 return false;
             }
             for (const auto& [channel, value] : it->items()) {
                 const int index = ChannelIndex(track.target, channel);
                 if (index < 0) {
-                    Error(Join(Join(path, "curves"), channel), "unknown channel");
+                    Error(Child(Child(path, "curves"), channel), "unknown channel");
                     continue;
                 }
                 std::string err;
                 auto curve = AnimationCurve::FromJson(value, &err);
                 if (!curve) {
-                    Error(Join(Join(path, "curves"), channel), err);
+                    Error(Child(Child(path, "curves"), channel), err);
                     continue;
                 }
                 track.channels[static_cast<size_t>(index)] = std::move(*curve);
@@ -445,14 +441,14 @@ private:
         }
         std::string interpolation;
         if (ReadString(t, "interpolation", path, interpolation, false) && !t.contains("keys"))
-            Error(Join(path, "interpolation"), "only the \"keys\" form takes an interpolation");
+            Error(Child(path, "interpolation"), "only the \"keys\" form takes an interpolation");
         return m_errors == before;
     }
 
     void ReadKeysForm(const json& t, const std::string& path, const PropertyInfo& info,
                       AnimationTrack& track) {
         const json& keys = t["keys"];
-        const std::string at = Join(path, "keys");
+        const std::string at = Child(path, "keys");
         if (!keys.is_array() || keys.empty()) {
             Error(at, "must be a non-empty array of [time, values...]");
             return;
@@ -460,7 +456,7 @@ private:
         std::string interpolation = "linear";
         ReadString(t, "interpolation", path, interpolation, false);
         if (interpolation != "linear" && interpolation != "constant") {
-            Error(Join(path, "interpolation"), "must be \"linear\" or \"constant\"");
+            Error(Child(path, "interpolation"), "must be \"linear\" or \"constant\"");
             return;
         }
         // Objects appear and vanish at key times, never by halves.
@@ -483,20 +479,20 @@ private:
                 const std::string range = maxValues > minValues
                                               ? fmt::format("{} to {}", minValues, maxValues)
                                               : fmt::format("{}", minValues);
-                Error(Join(at, i),
+                Error(Child(at, i),
                       fmt::format("each key must be [time, {} values], the same size for every key", range));
                 return;
             }
             std::vector<float> values;
             for (const json& v : row) {
                 if (!v.is_number() || !std::isfinite(v.get<double>())) {
-                    Error(Join(at, i), "key entries must be finite numbers");
+                    Error(Child(at, i), "key entries must be finite numbers");
                     return;
                 }
                 values.push_back(v.get<float>());
             }
             if (!rows.empty() && values[0] < rows.back()[0]) {
-                Error(Join(at, i), "keys must be in time order");
+                Error(Child(at, i), "keys must be in time order");
                 return;
             }
             rows.push_back(std::move(values));
@@ -522,7 +518,7 @@ private:
         if (layer.name.empty()) layer.name = fmt::format("Layer {}", m_controller->layers.size());
         auto states = l.find("states");
         if (states == l.end() || !states->is_array() || states->empty()) {
-            Error(Join(path, "states"), "a non-empty array of states is required");
+            Error(Child(path, "states"), "a non-empty array of states is required");
             return;
         }
         // Names first: transitions may point forward.
@@ -533,32 +529,32 @@ private:
             if (s.is_object() && s.contains("name") && s["name"].is_string())
                 name = s["name"].get<std::string>();
             if (name.empty()) {
-                Error(Join(Join(path, "states"), i), "a state needs a non-empty \"name\"");
+                Error(Child(Child(path, "states"), i), "a state needs a non-empty \"name\"");
                 continue;
             }
             if (!index.emplace(name, static_cast<int>(i)).second)
-                Error(Join(Join(path, "states"), i), "state '" + name + "' appears twice in the layer");
+                Error(Child(Child(path, "states"), i), "state '" + name + "' appears twice in the layer");
         }
         layer.states.resize(states->size());
         for (size_t i = 0; i < states->size(); ++i) {
-            ReadState((*states)[i], Join(Join(path, "states"), i), index, layer.states[i]);
+            ReadState((*states)[i], Child(Child(path, "states"), i), index, layer.states[i]);
         }
         std::string defaultState;
         if (ReadString(l, "defaultState", path, defaultState, false)) {
             auto it = index.find(defaultState);
             if (it == index.end()) {
-                Error(Join(path, "defaultState"), "no state '" + defaultState + "' in the layer");
+                Error(Child(path, "defaultState"), "no state '" + defaultState + "' in the layer");
             } else {
                 layer.defaultState = it->second;
             }
         }
         if (auto it = l.find("anyState"); it != l.end()) {
             if (!it->is_array()) {
-                Error(Join(path, "anyState"), "must be an array of transitions");
+                Error(Child(path, "anyState"), "must be an array of transitions");
             } else {
                 for (size_t i = 0; i < it->size(); ++i) {
                     AnimatorTransition tr;
-                    if (ReadTransition((*it)[i], Join(Join(path, "anyState"), i), index, true, tr))
+                    if (ReadTransition((*it)[i], Child(Child(path, "anyState"), i), index, true, tr))
                         layer.anyStateTransitions.push_back(std::move(tr));
                 }
             }
@@ -581,7 +577,7 @@ private:
             const int p = m_controller->FindParameter(speedParameter);
             if (p < 0 ||
                 m_controller->parameters[static_cast<size_t>(p)].type != AnimatorParameterType::Float) {
-                Error(Join(path, "speedParameter"), "no float parameter '" + speedParameter + "'");
+                Error(Child(path, "speedParameter"), "no float parameter '" + speedParameter + "'");
             } else {
                 state.speedParameter = p;
             }
@@ -590,28 +586,28 @@ private:
             if (it->is_string()) {
                 auto found = m_clipIndex.find(it->get<std::string>());
                 if (found == m_clipIndex.end()) {
-                    Error(Join(path, "clip"), "no clip '" + it->get<std::string>() + "' in \"clips\"");
+                    Error(Child(path, "clip"), "no clip '" + it->get<std::string>() + "' in \"clips\"");
                 } else {
                     state.clip = found->second;
                 }
             } else if (it->is_object()) {
                 AnimationClip clip;
                 clip.name = state.name;
-                if (ReadClip(*it, Join(path, "clip"), clip)) {
+                if (ReadClip(*it, Child(path, "clip"), clip)) {
                     state.clip = static_cast<int>(m_controller->clips.size());
                     m_controller->clips.push_back(std::move(clip));
                 }
             } else {
-                Error(Join(path, "clip"), "must be a clip name or a clip object");
+                Error(Child(path, "clip"), "must be a clip name or a clip object");
             }
         }
         if (auto it = s.find("transitions"); it != s.end()) {
             if (!it->is_array()) {
-                Error(Join(path, "transitions"), "must be an array");
+                Error(Child(path, "transitions"), "must be an array");
             } else {
                 for (size_t i = 0; i < it->size(); ++i) {
                     AnimatorTransition tr;
-                    if (ReadTransition((*it)[i], Join(Join(path, "transitions"), i), index, false, tr))
+                    if (ReadTransition((*it)[i], Child(Child(path, "transitions"), i), index, false, tr))
                         state.transitions.push_back(std::move(tr));
                 }
             }
@@ -636,19 +632,19 @@ private:
         if (ReadString(t, "to", path, to, true)) {
             auto it = index.find(to);
             if (it == index.end()) {
-                Error(Join(path, "to"), "no state '" + to + "' in the layer");
+                Error(Child(path, "to"), "no state '" + to + "' in the layer");
             } else {
                 tr.destination = it->second;
             }
         }
         if (!anyState && t.contains("exitTime")) {
             tr.hasExitTime = ReadFloat(t, "exitTime", path, tr.exitTime, true);
-            if (tr.exitTime < 0) Error(Join(path, "exitTime"), "must not be negative");
+            if (tr.exitTime < 0) Error(Child(path, "exitTime"), "must not be negative");
         }
         if (ReadFloat(t, "duration", path, tr.duration, false) && tr.duration < 0)
-            Error(Join(path, "duration"), "must not be negative");
+            Error(Child(path, "duration"), "must not be negative");
         ReadFloat(t, "offset", path, tr.offset, false);
-        if (tr.offset < 0) Error(Join(path, "offset"), "must not be negative");
+        if (tr.offset < 0) Error(Child(path, "offset"), "must not be negative");
         ReadBool(t, "canTransitionToSelf", path, tr.canTransitionToSelf);
 
         std::string trigger;
@@ -656,18 +652,18 @@ private:
             const int p = m_controller->FindParameter(trigger);
             if (p < 0 ||
                 m_controller->parameters[static_cast<size_t>(p)].type != AnimatorParameterType::Trigger) {
-                Error(Join(path, "trigger"), "no trigger parameter '" + trigger + "'");
+                Error(Child(path, "trigger"), "no trigger parameter '" + trigger + "'");
             } else {
                 tr.conditions.push_back({p, AnimatorConditionMode::If, 0});
             }
         }
         if (auto it = t.find("conditions"); it != t.end()) {
             if (!it->is_array()) {
-                Error(Join(path, "conditions"), "must be an array");
+                Error(Child(path, "conditions"), "must be an array");
             } else {
                 for (size_t i = 0; i < it->size(); ++i) {
                     AnimatorCondition cond;
-                    if (ReadCondition((*it)[i], Join(Join(path, "conditions"), i), cond))
+                    if (ReadCondition((*it)[i], Child(Child(path, "conditions"), i), cond))
                         tr.conditions.push_back(cond);
                 }
             }
@@ -690,7 +686,7 @@ private:
         if (!ReadString(c, "parameter", path, name, true)) return false;
         cond.parameter = m_controller->FindParameter(name);
         if (cond.parameter < 0) {
-            Error(Join(path, "parameter"), "no parameter '" + name + "'");
+            Error(Child(path, "parameter"), "no parameter '" + name + "'");
             return false;
         }
         const AnimatorParameterType type = m_controller->parameters[static_cast<size_t>(cond.parameter)].type;
@@ -717,7 +713,7 @@ private:
                 } else if (mode == "ifNot") {
                     cond.mode = AnimatorConditionMode::IfNot;
                 } else {
-                    Error(Join(path, "mode"), "a bool condition's mode is \"if\" or \"ifNot\"");
+                    Error(Child(path, "mode"), "a bool condition's mode is \"if\" or \"ifNot\"");
                 }
                 break;
             case AnimatorParameterType::Int:
@@ -732,13 +728,13 @@ private:
                 } else if (isInt && mode == "notEqual") {
                     cond.mode = AnimatorConditionMode::NotEqual;
                 } else {
-                    Error(Join(path, "mode"),
+                    Error(Child(path, "mode"),
                           isInt ? "an int condition's mode is greater, less, equals or notEqual"
                                 : "a float condition's mode is greater or less");
                     break;
                 }
                 if (value == c.end() || !value->is_number() || (isInt && !value->is_number_integer())) {
-                    Error(Join(path, "value"), isInt ? "a whole number is required" : "a number is required");
+                    Error(Child(path, "value"), isInt ? "a whole number is required" : "a number is required");
                     break;
                 }
                 cond.threshold = value->get<float>();

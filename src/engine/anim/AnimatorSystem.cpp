@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+AnimatorSystem::AnimatorSystem() : AnimatorSystem(Assets::DefaultRoot()) {}
 
 void AnimatorSystem::OnAfterUpdate(World& world) {
     const float scaled = world.time().deltaTime();

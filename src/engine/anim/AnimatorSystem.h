@@ -21,8 +21,9 @@ class Animator;
 
 class AnimatorSystem final : public Service {
 public:
-    explicit AnimatorSystem(std::filesystem::path assetRoot = HOPRUN_DEFAULT_ASSET_DIR)
-        : m_controllers(std::move(assetRoot)) {}
+    // Without a root, state machines come from the build's asset folder.
+    AnimatorSystem();
+    explicit AnimatorSystem(std::filesystem::path assetRoot) : m_controllers(std::move(assetRoot)) {}
 
     void OnAfterUpdate(World& world) override;
     void OnObjectFreed(World& world, GameObject& object) override;

@@ -4,6 +4,8 @@
 // document) and what is wrong. Printed as "<file>: <json path>: <problem>".
 #include <string>
 
+#include "engine/assets/JsonPath.h"
+
 namespace engine {
 
 struct AssetError {
@@ -11,7 +13,7 @@ struct AssetError {
     std::string jsonPath;
     std::string problem;
 
-    std::string ToString() const { return file + ": " + jsonPath + ": " + problem; }
+    std::string ToString() const { return jsonpath::Located(file, jsonPath, problem); }
 };
 
 }  // namespace engine

@@ -52,8 +52,10 @@ public:
     Assets(const Assets&) = delete;
     Assets& operator=(const Assets&) = delete;
 
-    // The build's asset folder (the repository's assets/).
-    static std::filesystem::path DefaultRoot() { return HOPRUN_DEFAULT_ASSET_DIR; }
+    // The build's asset folder (the repository's assets/). Only its defining
+    // file sees the folder's absolute path, so no other object file depends on
+    // where the sources were checked out.
+    static std::filesystem::path DefaultRoot();
     const std::filesystem::path& root() const { return m_root; }
 
     // --- text ---------------------------------------------------------------

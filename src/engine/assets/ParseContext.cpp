@@ -1,27 +1,17 @@
 #include "engine/assets/ParseContext.h"
 
+#include "engine/assets/JsonPath.h"
 #include "engine/assets/ResourcePath.h"
 
 namespace engine {
 
 ParseContext::Segment::Segment(ParseContext& ctx, std::string_view key)
     : m_ctx(ctx), m_length(ctx.m_path.size()) {
-    // JSON pointer escaping: '~' -> "~0", '/' -> "~1".
-    std::string& p = ctx.m_path;
-    p += '/';
-    for (char c : key) {
-        if (c == '~')
-            p += "~0";
-        else if (c == '/')
-            p += "~1";
-        else
-            p += c;
-    }
+    jsonpath::AppendKey(ctx.m_path, key);
 }
 
 ParseContext::Segment::Segment(ParseContext& ctx, size_t index) : m_ctx(ctx), m_length(ctx.m_path.size()) {
-    ctx.m_path += '/';
-    ctx.m_path += std::to_string(index);
+    jsonpath::AppendIndex(ctx.m_path, index);
 }
 
 std::optional<std::string> ParseContext::ReadAssetPath(const Json& value,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets/AssetError.h"
+#include "engine/assets/JsonPath.h"
 
 namespace engine {
 
@@ -41,7 +42,7 @@ public:
 
     const std::string& file() const { return m_file; }
     // JSON pointer of the value being read; "/" for the document itself.
-    std::string path() const { return m_path.empty() ? std::string("/") : m_path; }
+    std::string path() const { return jsonpath::Shown(m_path); }
     AssetSource* source() const { return m_source; }
 
     // Records a problem at the current path.

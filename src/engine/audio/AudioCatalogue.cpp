@@ -11,22 +11,16 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/assets/JsonPath.h"
+
 namespace engine::audio {
 namespace {
 
 using nlohmann::json;
 
-struct ParseError : std::runtime_error {
-    ParseError(const std::string& path, const std::string& what)
-        : std::runtime_error((path.empty() ? std::string("/") : path) + ": " + what) {}
-};
+using ParseError = jsonpath::Error;
 
-std::string Child(const std::string& path, std::string_view key) {
-    return path + "/" + std::string(key);
-}
-std::string Child(const std::string& path, std::size_t index) {
-    return path + "/" + std::to_string(index);
-}
+using jsonpath::Child;
 
 const char* TypeName(const json& v) {
     return v.type_name();
@@ -536,7 +530,7 @@ AudioCatalogue::Result AudioCatalogue::Parse(std::string_view text, std::string_
         for (unsigned char ch : text) hash = (hash ^ ch) * 1099511628211ull;
         result.catalogue->contentHash = hash;
     } catch (const ParseError& e) {
-        result.error = std::string(source) + ": " + e.what();
+        result.error = e.Line(source);
     } catch (const json::exception& e) {
         result.error = std::string(source) + ": " + e.what();
     }

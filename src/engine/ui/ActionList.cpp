@@ -7,6 +7,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/CustomFieldParsers.h"
+#include "engine/assets/JsonPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -19,9 +20,11 @@ namespace {
 constexpr std::string_view kGameObject = "GameObject";
 constexpr std::string_view kSetActive = "SetActive";
 
+// "<file>: <json path of the field>: " before a message, or nothing for an
+// action made in code.
 std::string Where(const BoundAction& a, std::string_view key) {
     if (a.file.empty()) return {};
-    return a.file + ": " + a.jsonPath + "/" + std::string(key) + ": ";
+    return jsonpath::Located(a.file, jsonpath::Child(a.jsonPath, key), "");
 }
 
 // "." self, ".." parent, "A/B" below; above the top object are the world's roots.
@@ -244,7 +247,7 @@ bool ActionList::Parse(const Json& value, ParseContext& ctx, ActionList& out, bo
         // references, so a dangling target is an asset error at load.
         if (ComponentSpec* spec = ctx.currentComponent(); spec && !a.targetPath.empty()) {
             RefSpec ref;
-            ref.targets.push_back(RefTarget{a.targetPath, a.jsonPath + "/target", RefTarget::kUnresolved});
+            ref.targets.push_back(RefTarget{a.targetPath, jsonpath::Child(a.jsonPath, "target"), RefTarget::kUnresolved});
             ref.wanted = typeid(GameObject);
             ref.apply = [](Component&, std::span<GameObject* const>) {};  // resolved again in Resolve()
             spec->refs.push_back(std::move(ref));

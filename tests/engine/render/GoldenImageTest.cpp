@@ -19,7 +19,7 @@ using namespace engine;
 namespace {
 
 const std::filesystem::path kGolden =
-    std::filesystem::path(HOPRUN_TEST_DIR) / "engine/render/golden/starter_scene.png";
+    testsupport::TestSourceDir() / "engine/render/golden/starter_scene.png";
 
 TEST(GoldenImageTest, StarterSceneMatchesTheReference) {
     rendertest::RenderWorld scene(true, testsupport::AssetDir(), 320, 180);
@@ -41,7 +41,7 @@ TEST(GoldenImageTest, StarterSceneMatchesTheReference) {
     const rendertest::ImageDifference d = rendertest::Compare(expected, actual, 3);
     ASSERT_TRUE(d.sameSize);
     if (d.differingFraction() > 0.002) {
-        const std::filesystem::path out = std::filesystem::path(HOPRUN_BINARY_DIR) / "golden";
+        const std::filesystem::path out = testsupport::BuildDir() / "golden";
         rendertest::SavePng(actual, out / "starter_scene.actual.png");
         rendertest::SavePng(rendertest::DifferenceImage(expected, actual), out / "starter_scene.diff.png");
         FAIL() << d.differingPixels << " of " << d.totalPixels

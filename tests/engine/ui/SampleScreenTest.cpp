@@ -105,7 +105,7 @@ TEST(SampleScreen, DrawsWithTheSoftwareRendererAtSeveralWindowSizes) {
         if (s.render->headless()) GTEST_SKIP() << "no window could be opened here";
         s.Frames(3);
         const std::string name = "ui_sample_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
-        ASSERT_TRUE(s.render->CaptureToPng(std::filesystem::path(HOPRUN_BINARY_DIR) / name));
+        ASSERT_TRUE(s.render->CaptureToPng(testsupport::BuildDir() / name));
         EXPECT_GT(s.ui->lastDrawCommands(), 60u);
         // The reference layout fits inside every window: the play button is
         // on screen whatever the shape.
@@ -142,7 +142,7 @@ TEST(SampleScreen, TheListScrollsAndClipsItsRows) {
     s.Frames(2);
     const std::set<std::string> halfway = rowsInView();
     EXPECT_TRUE(halfway.count("Item 15") && !halfway.count("Item 1") && !halfway.count("Item 30"));
-    EXPECT_TRUE(s.render->CaptureToPng(std::filesystem::path(HOPRUN_BINARY_DIR) / "ui_sample_scrolled.png"));
+    EXPECT_TRUE(s.render->CaptureToPng(testsupport::BuildDir() / "ui_sample_scrolled.png"));
 }
 
 struct Pixels {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/assets/JsonPath.h"
 #include "engine/assets/ResourcePath.h"
 #include "engine/core/ColorText.h"
 
@@ -20,29 +21,10 @@ namespace {
 
 using nlohmann::json;
 
-struct ParseError : std::runtime_error {
-    ParseError(const std::string& path, const std::string& what)
-        : std::runtime_error((path.empty() ? std::string("/") : path) + ": " + what) {}
-};
+using ParseError = jsonpath::Error;
 
-std::string Child(const std::string& path, std::string_view key) {
-    // JSON pointer escaping, so names with '/' ("Eyes/Round") stay readable
-    // as one step.
-    std::string escaped;
-    for (char c : key) {
-        if (c == '~') {
-            escaped += "~0";
-        } else if (c == '/') {
-            escaped += "~1";
-        } else {
-            escaped += c;
-        }
-    }
-    return path + "/" + escaped;
-}
-std::string Child(const std::string& path, std::size_t index) {
-    return path + "/" + std::to_string(index);
-}
+// Names with '/' ("Eyes/Round") stay one step: the helper escapes them.
+using jsonpath::Child;
 
 void RequireObject(const json& v, const std::string& path) {
     if (!v.is_object()) throw ParseError(path, std::string("expected an object, found ") + v.type_name());
@@ -413,7 +395,7 @@ SkeletonJson::Result SkeletonJson::Parse(std::string_view text, std::string_view
     try {
         Reader(*data).Read(root);
     } catch (const ParseError& e) {
-        result.error = std::string(source) + ": " + e.what();
+        result.error = e.Line(source);
         return result;
     } catch (const json::exception& e) {
         result.error = std::string(source) + ": " + e.what();

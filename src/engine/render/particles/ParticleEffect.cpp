@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/assets/JsonPath.h"
 #include "engine/assets/ResourcePath.h"
 #include "engine/core/ColorText.h"
 
@@ -18,17 +19,9 @@ namespace {
 
 using nlohmann::json;
 
-struct ParseError : std::runtime_error {
-    ParseError(const std::string& path, const std::string& what)
-        : std::runtime_error((path.empty() ? std::string("/") : path) + ": " + what) {}
-};
+using ParseError = jsonpath::Error;
 
-std::string Child(const std::string& path, std::string_view key) {
-    return path + "/" + std::string(key);
-}
-std::string Child(const std::string& path, std::size_t index) {
-    return path + "/" + std::to_string(index);
-}
+using jsonpath::Child;
 
 void RequireObject(const json& v, const std::string& path) {
     if (!v.is_object()) throw ParseError(path, std::string("expected an object, found ") + v.type_name());
@@ -252,7 +245,7 @@ ParticleEffect::Result ParticleEffect::Parse(std::string_view text, std::string_
     try {
         Read(root, *effect);
     } catch (const ParseError& e) {
-        result.error = std::string(source) + ": " + e.what();
+        result.error = e.Line(source);
         return result;
     } catch (const json::exception& e) {
         result.error = std::string(source) + ": " + e.what();

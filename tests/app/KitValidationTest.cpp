@@ -1,24 +1,28 @@
 // The level-content check behind `hoprun check-assets`: the shipped content
 // passes, and each kind of broken kit or milestone table is reported in one
 // clear line.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
-#include "LevelTestWorld.h"
 #include "app/ComponentRegistration.h"
+#include "app/KitValidation.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/level/LevelTestWorld.h"
 #include "game/level/Obstacle.h"
 #include "game/level/Pickup.h"
-#include "game/session/KitValidation.h"
 #include "game/session/LevelKit.h"
+#include "support/HeadlessGame.h"
 
 namespace {
 
-using game::KitValidation;
+using app::KitValidation;
 using leveltest::LevelTestWorld;
 
 bool AnyContains(const std::vector<std::string>& lines, const std::string& fragment) {
@@ -34,8 +38,34 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 TEST(KitValidation, TheShippedLevelContentPasses) {
     app::RegisterAllComponents();
-    const std::vector<std::string> problems = game::CheckAssets(testsupport::AssetDir());
+    const std::vector<std::string> problems = app::CheckLevelContent(testsupport::AssetDir());
     EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// The rules of the shipped content, read once.
+const KitValidation::Rules& ShippedRules() {
+    static const KitValidation::Rules rules = [] {
+        std::vector<std::string> problems;
+        KitValidation::Rules r = KitValidation::Rules::FromAssets(testsupport::AssetDir(), problems);
+        EXPECT_TRUE(problems.empty()) << Joined(problems);
+        return r;
+    }();
+    return rules;
+}
+// Nothing of the shipped content's check is skipped for want of data.
+TEST(KitValidation, TheShippedRulesLeaveNothingUnchecked) {
+    const KitValidation::Rules& rules = ShippedRules();
+    EXPECT_GE(rules.platformLayer, 0);
+    EXPECT_GE(rules.obstacleLayer, 0);
+    EXPECT_GE(rules.pickupLayer, 0);
+    EXPECT_TRUE(rules.hop.has_value());
+    EXPECT_FALSE(rules.soundItems.empty());
+    EXPECT_FALSE(rules.pooledFX.empty());
+}
+
+// How far up the next platform may be: the character template's jumpHeight.
+float Reach() {
+    return ShippedRules().hop ? ShippedRules().hop->reach : 0.0f;
 }
 
 // A kit of `columns` static platforms at height 0, its pivots in place;
@@ -67,7 +97,7 @@ struct KitUnderTest {
         return p;
     }
     std::vector<std::string> Check() const {
-        KitValidation::Rules rules;
+        KitValidation::Rules rules = ShippedRules();
         rules.soundItems = {"SFX_Block_Move_Start", "SFX_Block_Move_Stop", "SFX_Player_Impact_Gen"};
         rules.pooledFX = {services::FXTypes::CoinPickup, services::FXTypes::SmokePuff};
         rules.assetRoot = testsupport::AssetDir();
@@ -78,7 +108,7 @@ struct KitUnderTest {
     game::Obstacle& Hazard(const std::string& name, engine::Vec3 local) {
         engine::GameObject& go = t.world.CreateGameObject(name, &root->transform());
         go.SetTag("Obstacle");
-        go.SetLayer(6);
+        go.SetLayer(ShippedRules().obstacleLayer);
         go.transform().SetLocalPosition(local);
         go.AddComponent<engine::SpriteRenderer>();
         auto& box = go.AddComponent<engine::BoxCollider2D>();
@@ -90,7 +120,7 @@ struct KitUnderTest {
     game::Pickup& Coin(const std::string& name, engine::Vec3 local) {
         engine::GameObject& go = t.world.CreateGameObject(name, &root->transform());
         go.SetTag("Pickup");
-        go.SetLayer(7);
+        go.SetLayer(ShippedRules().pickupLayer);
         go.transform().SetLocalPosition(local);
         go.AddComponent<engine::SpriteRenderer>();
         auto& circle = go.AddComponent<engine::CircleCollider2D>();
@@ -114,11 +144,111 @@ TEST(KitValidation, AWellFormedKitPasses) {
     EXPECT_TRUE(k.Check().empty()) << Joined(k.Check());
 }
 
+void Replace(std::string& text, std::string_view from, std::string_view to) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// A content folder of its own: a game scene naming a character template, the
+// template and a layers file, each case changing one of them.
+struct SmallContent {
+    testsupport::TempDataDir dir{"kit-rules"};
+    std::string scene = R"({"roots": [{"name": "GameLogic",
+        "components": [{"type": "GameLogic", "characterTemplate": "Characters/Runner"}]}]})";
+    std::string character = R"({"name": "Runner", "components": [
+        {"type": "BoxCollider2D", "size": [0.6, 1.4], "offset": [0, 0.6]},
+        {"type": "Character", "jumpHeight": 3, "hopSpeed": 4, "hopHeight": 1.25,
+         "hopCurve": {"keys": [[0, 0], [0.5, 1], [1, 0]]}}]})";
+    std::string layers = R"({"layers": ["Default", "Pickup", "Obstacle", "Platform"]})";
+
+    KitValidation::Rules Read(std::vector<std::string>& problems) const {
+        const auto write = [&](const char* file, const std::string& text) {
+            std::filesystem::create_directories((dir.path() / file).parent_path());
+            std::ofstream(dir.path() / file) << text;
+        };
+        write("Scenes/Game.json", scene);
+        write("Characters/Runner.json", character);
+        write("Physics/layers.json", layers);
+        return KitValidation::Rules::FromAssets(dir.path(), problems);
+    }
+};
+
+TEST(KitValidation, TheRulesFollowTheCharacterTemplateAndTheLayersFile) {
+    std::vector<std::string> problems;
+    const KitValidation::Rules rules = SmallContent().Read(problems);
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+    EXPECT_EQ(rules.platformLayer, 3);
+    EXPECT_EQ(rules.obstacleLayer, 2);
+    EXPECT_EQ(rules.pickupLayer, 1);
+    ASSERT_TRUE(rules.hop.has_value());
+    EXPECT_FLOAT_EQ(rules.hop->reach, 3);
+    // 0.08 progress per fixed step: 13 steps to pass 1, landing at the 14th.
+    EXPECT_FLOAT_EQ(rules.hop->seconds, 14 * engine::Time().fixedDeltaTime());
+    EXPECT_FLOAT_EQ(rules.hop->Arc(0.5f), 1.25f);
+    EXPECT_FLOAT_EQ(rules.hop->Arc(1), 0);
+    EXPECT_NEAR(rules.hop->bodyHalfWidth, 0.3f, 1e-6);
+    EXPECT_NEAR(rules.hop->bodyBottom, -0.1f, 1e-6);
+    EXPECT_NEAR(rules.hop->bodyTop, 1.3f, 1e-6);
+}
+
+TEST(KitValidation, RulesThatCannotBeReadAreReportedAndLeftUnchecked) {
+    struct Case {
+        const char* what;
+        std::function<void(SmallContent&)> breakIt;
+        const char* expected;
+        bool hopKnown;
+    };
+    const Case cases[] = {
+        {"no character template named",
+         [](SmallContent& c) { c.scene = R"({"roots": [{"components": [{"type": "GameLogic"}]}]})"; },
+         "Scenes/Game: its GameLogic names no usable characterTemplate", false},
+        {"a template path out of the asset folder",
+         [](SmallContent& c) {
+             c.scene = R"({"roots": [{"components": [{"type": "GameLogic", "characterTemplate": "../x"}]}]})";
+         },
+         "names no usable characterTemplate", false},
+        {"a missing template",
+         [](SmallContent& c) {
+             c.scene = R"({"roots": [{"components": [{"type": "GameLogic", "characterTemplate": "Nope"}]}]})";
+         },
+         "Nope: cannot be read", false},
+        {"no jump height",
+         [](SmallContent& c) { Replace(c.character, "\"jumpHeight\"", "\"jump\""); },
+         "Characters/Runner: the Character's jumpHeight must be a number above 0", false},
+        {"a hop that never moves",
+         [](SmallContent& c) { Replace(c.character, "\"hopSpeed\": 4", "\"hopSpeed\": 0"); },
+         "hopSpeed must be a number above 0", false},
+        {"no body",
+         [](SmallContent& c) { Replace(c.character, "BoxCollider2D", "Rigidbody2D"); },
+         "has no capsule or box collider at its root", false},
+        {"no pickup layer",
+         [](SmallContent& c) { c.layers = R"({"layers": ["Default", "Player", "Obstacle", "Platform"]})"; },
+         "Physics/layers.json: has no \"Pickup\" layer for pickup triggers", true},
+    };
+    for (const Case& c : cases) {
+        SmallContent content;
+        c.breakIt(content);
+        std::vector<std::string> problems;
+        const KitValidation::Rules rules = content.Read(problems);
+        EXPECT_TRUE(AnyContains(problems, c.expected)) << c.what << ":\n" << Joined(problems);
+        EXPECT_EQ(rules.hop.has_value(), c.hopKnown) << c.what;
+    }
+}
+
+TEST(KitValidation, AStepUpToWhereTheHopProbeStartsIsCrossable) {
+    KitUnderTest k;
+    ASSERT_GT(Reach(), 0.0f);
+    k.platforms[2]->transform().SetLocalPosition({2, -0.5f, 0});
+    k.platforms[3]->transform().SetLocalPosition({3, Reach() - 0.5f, 0});
+    EXPECT_TRUE(k.Check().empty()) << Joined(k.Check());
+}
+
 TEST(KitValidation, EachBrokenKitIsReportedInOneLine) {
     struct Case {
         const char* what;
         std::function<void(KitUnderTest&)> breakIt;
-        const char* expected;
+        std::string expected;
     };
     const Case cases[] = {
         {"no end pivot", [](KitUnderTest& k) { k.kit->endPivot = nullptr; },
@@ -153,11 +283,13 @@ TEST(KitValidation, EachBrokenKitIsReportedInOneLine) {
          "the spawnPivot (column 7) must stand over a static platform"},
         {"a gap", [](KitUnderTest& k) { k.platforms[2]->transform().SetParent(nullptr); },
          "column 2 has no platform"},
-        {"a step too high",
+        {"a step higher than the hop probe starts",
          [](KitUnderTest& k) {
-             k.platforms[3]->transform().SetLocalPosition({3, 1.75f, 0});
+             k.platforms[2]->transform().SetLocalPosition({2, -0.5f, 0});
+             k.platforms[3]->transform().SetLocalPosition({3, Reach() - 0.25f, 0});
          },
-         "the step up from column 2 to 3 is 1.75"},
+         fmt::format("the step up from column 2 to 3 is {:g}; a hop finds platforms at most {:g} up",
+                     Reach() + 0.25f, Reach())},
         {"a platform between columns",
          [](KitUnderTest& k) {
              k.platforms[1]->transform().SetLocalPosition({1.3f, 0, 0});
@@ -174,7 +306,7 @@ TEST(KitValidation, EachBrokenKitIsReportedInOneLine) {
          },
          "column 0 starts 1 up"},
         {"a platform on the wrong layer", [](KitUnderTest& k) { k.platforms[1]->SetLayer(0); },
-         "belong on layer 2 (Platform)"},
+         fmt::format("belong on layer {} (Platform)", ShippedRules().platformLayer)},
         {"an untagged platform", [](KitUnderTest& k) { k.platforms[1]->SetTag("Untagged"); },
          "must be tagged \"Platform\""},
         {"a platform without a collider",
@@ -256,7 +388,7 @@ TEST(KitValidation, EachBrokenHazardOrPickupIsReportedInOneLine) {
     struct Case {
         const char* what;
         std::function<void(KitUnderTest&)> breakIt;
-        const char* expected;
+        std::string expected;
     };
     const Case cases[] = {
         {"a hazard without a collider",
@@ -278,9 +410,9 @@ TEST(KitValidation, EachBrokenHazardOrPickupIsReportedInOneLine) {
          "tagged \"Obstacle\""},
         {"a hazard on the platform layer",
          [](KitUnderTest& k) {
-             k.Hazard("Spikes", {2, -0.8f, 0}).gameObject().SetLayer(2);
+             k.Hazard("Spikes", {2, -0.8f, 0}).gameObject().SetLayer(ShippedRules().platformLayer);
          },
-         "hazards belong on layer 6 (Obstacle)"},
+         fmt::format("hazards belong on layer {} (Obstacle)", ShippedRules().obstacleLayer)},
         {"a harmless hazard",
          [](KitUnderTest& k) {
              k.Hazard("Spikes", {2, -0.8f, 0}).damage = 0;

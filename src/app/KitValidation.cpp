@@ -1,4 +1,4 @@
-#include "game/session/KitValidation.h"
+#include "app/KitValidation.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,8 +17,10 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorControllerLoader.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ResourcePath.h"
 #include "engine/audio/AudioCatalogue.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -37,7 +39,22 @@
 #include "game/session/KitManager.h"
 #include "game/session/LevelKit.h"
 
-namespace game {
+namespace app {
+
+using game::BackgroundScroller;
+using game::KitManager;
+using game::LevelKit;
+using game::MilestoneReward;
+using game::Obstacle;
+using game::Pickup;
+using game::PickupReward;
+using game::PickupType;
+using game::PlatformDirection;
+using game::PlatformElement;
+using game::PlatformMovement;
+using game::PlatformMoveSoundEvent;
+using game::PlatformVanisher;
+using game::VanishType;
 
 namespace {
 
@@ -111,15 +128,9 @@ struct Box {
     }
 };
 
-// The character's body over a platform top at column x: the capsule of the
-// character template (0.5 wide, 1 tall, standing on its feet).
-constexpr float kBodyHalfWidth = 0.25f;
-constexpr float kBodyHeight = 1.0f;
-// The hop's extra height at progress p (the character template's arc,
-// peaking 0.75 up halfway).
-float HopArc(float p) {
-    const float t = p < 0.5f ? 2 * p : 2 * (1 - p);
-    return 0.75f * t * (2 - t);
+// The character's body with its feet at (x, feet).
+Box Body(const KitValidation::Rules::Hop& hop, float x, float feet) {
+    return {x - hop.bodyHalfWidth, feet + hop.bodyBottom, x + hop.bodyHalfWidth, feet + hop.bodyTop};
 }
 
 std::string FxName(services::FXTypes type) {
@@ -193,16 +204,17 @@ private:
     // (where the character stands there depends on when it comes).
     std::vector<Box> Crossing(int c) const {
         std::vector<Box> out;
+        if (!m_rules.hop) return out;
+        const KitValidation::Rules::Hop& hop = *m_rules.hop;
         auto here = m_columns.find(c);
         if (here == m_columns.end() || !here->second.any || here->second.moving) return out;
         const float top = here->second.highTop;
-        out.push_back({c - kBodyHalfWidth, top, c + kBodyHalfWidth, top + kBodyHeight});
+        out.push_back(Body(hop, static_cast<float>(c), top));
         auto next = m_columns.find(c + 1);
         if (next == m_columns.end() || !next->second.any || next->second.moving) return out;
         for (float p = 0.05f; p < 1; p += 0.05f) {
-            const float x = c + p;
-            const float feet = top + (next->second.highTop - top) * p + HopArc(p);
-            out.push_back({x - kBodyHalfWidth, feet, x + kBodyHalfWidth, feet + kBodyHeight});
+            const float feet = top + (next->second.highTop - top) * p + hop.Arc(p);
+            out.push_back(Body(hop, c + p, feet));
         }
         return out;
     }
@@ -224,7 +236,7 @@ private:
             Problem("obstacle " + label +
                     "'s collider must be on an object tagged \"Obstacle\": the character "
                     "walks through anything else");
-        if (shape.layer() != m_rules.obstacleLayer)
+        if (m_rules.obstacleLayer >= 0 && shape.layer() != m_rules.obstacleLayer)
             Problem(fmt::format("obstacle {} is on layer {}; hazards belong on layer {} (Obstacle)", label,
                                 shape.layer(), m_rules.obstacleLayer));
         if (!obstacle.instaDeath && obstacle.damage <= 0)
@@ -244,9 +256,9 @@ private:
         // stays put hits everyone whose way it stands in.
         if (collider->gameObject().GetComponentInParent<PlatformMovement>(true) != nullptr) return;
         const Box covers = Covers(*collider);
-        if (m_spawn) {
-            const Box body{m_spawn->x - kBodyHalfWidth, m_spawn->y - 0.5f, m_spawn->x + kBodyHalfWidth,
-                           m_spawn->y - 0.5f + kBodyHeight};
+        if (m_spawn && m_rules.hop) {
+            // A respawn stands the character half a unit under the pivot.
+            const Box body = Body(*m_rules.hop, m_spawn->x, m_spawn->y - 0.5f);
             if (covers.Overlaps(body)) {
                 Problem("obstacle " + label + " stands on the spawnPivot: a respawn would land in it");
                 return;
@@ -283,7 +295,7 @@ private:
                 if (!pickup->collectOnWeaponHitOnly && !collider->gameObject().CompareTag("Pickup"))
                     Problem("pickup " + label +
                             " must be tagged \"Pickup\": the character's touch collects only those");
-                if (collider->gameObject().layer() != m_rules.pickupLayer)
+                if (m_rules.pickupLayer >= 0 && collider->gameObject().layer() != m_rules.pickupLayer)
                     Problem(fmt::format("pickup {} is on layer {}; pickups belong on layer {} (Pickup)",
                                         label, collider->gameObject().layer(), m_rules.pickupLayer));
                 placed.push_back({label, Covers(*collider)});
@@ -374,7 +386,7 @@ private:
         if (element.renderer.Get() == nullptr && object.GetComponent<engine::Renderer>() == nullptr)
             Problem("platform " + label + " has no picture");
         if (!object.CompareTag("Platform")) Problem("platform " + label + " must be tagged \"Platform\"");
-        if (object.layer() != m_rules.platformLayer)
+        if (m_rules.platformLayer >= 0 && object.layer() != m_rules.platformLayer)
             Problem(fmt::format("platform {} is on layer {}; platforms belong on layer {} (Platform)", label,
                                 object.layer(), m_rules.platformLayer));
 
@@ -499,15 +511,15 @@ private:
             if (!m_columns[c].any)
                 Problem(fmt::format("column {} has no platform: a one-column hop there always falls", c));
         }
-        for (int c = 0; c + 1 < m_endColumns; ++c) {
+        for (int c = 0; c + 1 < m_endColumns && m_rules.hop; ++c) {
             const Column& from = m_columns[c];
             const Column& to = m_columns[c + 1];
             if (!from.any || !to.any) continue;
             const float rise = to.lowTop - from.highTop;
-            if (rise > m_rules.maxStepUp + kEpsilon)
+            if (rise > m_rules.hop->reach + kEpsilon)
                 Problem(
                     fmt::format("the step up from column {} to {} is {}; a hop finds platforms at most {} up",
-                                c, c + 1, Fmt(rise), Fmt(m_rules.maxStepUp)));
+                                c, c + 1, Fmt(rise), Fmt(m_rules.hop->reach)));
         }
         // Any kit may follow any other: the chain stays crossable when every
         // kit starts and ends near the pivots' height.
@@ -552,11 +564,11 @@ private:
             const bool mustLeave = !canWaitHere && (here.crumbles || here.explodes || here.OnlyBlinkers());
             if (mustLeave && !next.waitFree) {
                 if (here.OnlyBlinkers() && next.OnlyBlinkers()) {
-                    bool crossable = false;
+                    bool crossable = !m_rules.hop;  // without the hop's time, not checked
                     for (const PlatformVanisher* from : here.blinkers)
                         for (const PlatformVanisher* to : next.blinkers)
-                            crossable =
-                                crossable || CanCross(*from, *to, m_rules.hopSeconds, m_rules.staySeconds);
+                            crossable = crossable ||
+                                        CanCross(*from, *to, m_rules.hop->seconds, m_rules.staySeconds);
                     if (!crossable)
                         Problem(
                             fmt::format("the blinking platforms of columns {} and {} are never solid in turn "
@@ -618,38 +630,178 @@ bool Blank(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
+// A JSON file, or nothing when it cannot be read or parsed.
+std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded()) return std::nullopt;
+    return json;
+}
+
+// Calls `visit` on every component object ({"type": ...}) of a scene or
+// template document, depth first.
+void EachComponent(const nlohmann::json& doc, const std::function<void(const nlohmann::json&)>& visit) {
+    if (doc.is_object()) {
+        if (doc.contains("type") && doc["type"].is_string()) visit(doc);
+        for (const auto& [key, value] : doc.items()) EachComponent(value, visit);
+    } else if (doc.is_array()) {
+        for (const auto& value : doc) EachComponent(value, visit);
+    }
+}
+
 // The effect types the game scene's effects pool holds (its FXMaster's
-// pools), read from the scene file; none when it cannot be read, which
-// leaves effects unchecked.
-std::vector<services::FXTypes> PooledEffects(const std::filesystem::path& scene) {
+// pools); none when the scene could not be read, which leaves effects
+// unchecked.
+std::vector<services::FXTypes> PooledEffects(const nlohmann::json& scene) {
     std::vector<services::FXTypes> out;
-    std::ifstream in(scene);
-    if (!in) return out;
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) return out;
-    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
-        if (j.is_object()) {
-            const auto type = j.find("type");
-            const auto pools = j.find("pools");
-            if (type != j.end() && *type == "FXMaster" && pools != j.end() && pools->is_array()) {
-                for (const auto& pool : *pools) {
-                    if (!pool.is_object() || !pool.contains("fXType") || !pool["fXType"].is_string())
-                        continue;
-                    const std::string name = pool["fXType"].get<std::string>();
-                    for (const auto& member : EnumMembers(services::FXTypes{}))
-                        if (member.name == name) out.push_back(member.value);
-                }
-            }
-            for (const auto& [key, value] : j.items()) walk(value);
-        } else if (j.is_array()) {
-            for (const auto& value : j) walk(value);
+    EachComponent(scene, [&](const nlohmann::json& c) {
+        const auto pools = c.find("pools");
+        if (c["type"] != "FXMaster" || pools == c.end() || !pools->is_array()) return;
+        for (const auto& pool : *pools) {
+            if (!pool.is_object() || !pool.contains("fXType") || !pool["fXType"].is_string()) continue;
+            const std::string name = pool["fXType"].get<std::string>();
+            for (const auto& member : EnumMembers(services::FXTypes{}))
+                if (member.name == name) out.push_back(member.value);
         }
-    };
-    walk(json);
+    });
     return out;
 }
 
+// The game adds fixed step x hopSpeed to a hop's progress at each fixed
+// step while it is below 1, and lands at the first step that finds it at 1
+// or more: the time from the tap to the landing step.
+std::optional<float> HopSeconds(float hopSpeed, float fixedStep) {
+    constexpr int kMaxSteps = 100000;
+    float progress = 0;
+    int steps = 0;
+    while (progress < 1) {
+        progress += fixedStep * hopSpeed;
+        if (++steps > kMaxSteps) return std::nullopt;
+    }
+    return static_cast<float>(steps + 1) * fixedStep;
+}
+
+std::optional<float> Number(const nlohmann::json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_number()) return std::nullopt;
+    const float value = it->get<float>();
+    return std::isfinite(value) ? std::optional<float>(value) : std::nullopt;
+}
+
+std::optional<engine::Vec2> Pair(const nlohmann::json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
+        !(*it)[1].is_number())
+        return std::nullopt;
+    return engine::Vec2{(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+// The hop of the character template that the game scene's GameLogic names:
+// its Character component's jumpHeight, hopSpeed, hopCurve and hopHeight,
+// and the collider on its root object (its body). Problems go to `problems`.
+std::optional<KitValidation::Rules::Hop> ReadHop(const std::filesystem::path& assetRoot,
+                                                 const std::optional<nlohmann::json>& scene,
+                                                 std::vector<std::string>& problems) {
+    const std::string sceneName = "Scenes/Game";
+    if (!scene) {
+        problems.push_back(sceneName + ": cannot be read; the kits' hops are not checked");
+        return std::nullopt;
+    }
+    std::string templatePath;
+    EachComponent(*scene, [&](const nlohmann::json& c) {
+        if (templatePath.empty() && c["type"] == "GameLogic" && c.contains("characterTemplate") &&
+            c["characterTemplate"].is_string())
+            templatePath = c["characterTemplate"].get<std::string>();
+    });
+    std::string unsafe;
+    const std::optional<std::string> tidy = engine::ResourcePath::Normalise(templatePath, unsafe);
+    if (templatePath.empty() || !tidy) {
+        problems.push_back(sceneName + ": its GameLogic names no usable characterTemplate" +
+                           (unsafe.empty() ? std::string() : " (" + unsafe + ")") +
+                           "; the kits' hops are not checked");
+        return std::nullopt;
+    }
+    const std::optional<nlohmann::json> character = ReadJson(assetRoot / (*tidy + ".json"));
+    if (!character || !character->is_object()) {
+        problems.push_back(*tidy + ": cannot be read; the kits' hops are not checked");
+        return std::nullopt;
+    }
+    auto broken = [&](const std::string& what) {
+        problems.push_back(*tidy + ": " + what + "; the kits' hops are not checked");
+        return std::nullopt;
+    };
+
+    const nlohmann::json* fields = nullptr;
+    const nlohmann::json* body = nullptr;
+    if (const auto components = character->find("components");
+        components != character->end() && components->is_array()) {
+        for (const auto& c : *components) {
+            if (!c.is_object() || !c.contains("type")) continue;
+            if (c["type"] == "Character" && fields == nullptr) fields = &c;
+            if ((c["type"] == "CapsuleCollider2D" || c["type"] == "BoxCollider2D") && body == nullptr) body = &c;
+        }
+    }
+    if (fields == nullptr) return broken("has no Character component at its root");
+    if (body == nullptr) return broken("has no capsule or box collider at its root for the character's body");
+
+    KitValidation::Rules::Hop hop;
+    const auto jumpHeight = Number(*fields, "jumpHeight");
+    if (!jumpHeight || *jumpHeight <= 0) return broken("the Character's jumpHeight must be a number above 0");
+    hop.reach = *jumpHeight;
+    const auto hopSpeed = Number(*fields, "hopSpeed");
+    if (!hopSpeed || *hopSpeed <= 0) return broken("the Character's hopSpeed must be a number above 0");
+    const auto seconds = HopSeconds(*hopSpeed, engine::Time().fixedDeltaTime());
+    if (!seconds) return broken("the Character's hopSpeed " + Fmt(*hopSpeed) + " never lands a hop");
+    hop.seconds = *seconds;
+    const auto hopHeight = Number(*fields, "hopHeight");
+    if (!hopHeight) return broken("the Character's hopHeight must be a number");
+    hop.height = *hopHeight;
+    std::string curveError;
+    const auto curve = fields->contains("hopCurve")
+                           ? engine::AnimationCurve::FromJson((*fields)["hopCurve"], &curveError)
+                           : std::nullopt;
+    if (!curve)
+        return broken("the Character's hopCurve is " + (curveError.empty() ? "missing" : "broken: " + curveError));
+    hop.curve = *curve;
+
+    const auto size = Pair(*body, "size");
+    if (!size || !(size->x > 0) || !(size->y > 0))
+        return broken("the character's collider needs a size above 0 in both directions");
+    const engine::Vec2 offset = Pair(*body, "offset").value_or(engine::Vec2{0, 0});
+    hop.bodyHalfWidth = size->x / 2;
+    hop.bodyBottom = offset.y - size->y / 2;
+    hop.bodyTop = offset.y + size->y / 2;
+    return hop;
+}
+
+// A layer number by name, or -1 with a problem.
+int LayerNamed(const engine::PhysicsLayers& layers, const char* name, const char* forWhat,
+               std::vector<std::string>& problems) {
+    const int layer = layers.NameToLayer(name);
+    if (layer < 0)
+        problems.push_back(fmt::format("Physics/layers.json: has no \"{}\" layer for {}", name, forWhat));
+    return layer;
+}
+
 }  // namespace
+
+KitValidation::Rules KitValidation::Rules::FromAssets(const std::filesystem::path& assetRoot,
+                                                     std::vector<std::string>& problems) {
+    Rules rules;
+    rules.assetRoot = assetRoot;
+    const engine::PhysicsLayers layers =
+        engine::PhysicsLayers::LoadFromFile(assetRoot / "Physics" / "layers.json");
+    rules.platformLayer = LayerNamed(layers, "Platform", "platform colliders", problems);
+    rules.obstacleLayer = LayerNamed(layers, "Obstacle", "hazard triggers", problems);
+    rules.pickupLayer = LayerNamed(layers, "Pickup", "pickup triggers", problems);
+    const std::optional<nlohmann::json> scene = ReadJson(assetRoot / "Scenes" / "Game.json");
+    rules.hop = ReadHop(assetRoot, scene, problems);
+    if (auto catalogue = engine::audio::AudioCatalogue::Load(assetRoot); catalogue.catalogue)
+        for (const auto& item : catalogue.catalogue->items) rules.soundItems.push_back(item.name);
+    if (scene) rules.pooledFX = PooledEffects(*scene);
+    return rules;
+}
 
 const std::vector<std::string>& KitValidation::LevelIdentifiers() {
     static const std::vector<std::string> kLevels = {"Home", "Beach", "Space", "Lair"};
@@ -731,26 +883,17 @@ std::vector<std::string> KitValidation::CheckMilestoneTable(std::string_view raw
     return problems;
 }
 
-std::vector<std::string> CheckAssets(const std::filesystem::path& assetRoot) {
-    RegisterLevelComponents();
+std::vector<std::string> CheckLevelContent(const std::filesystem::path& assetRoot) {
+    game::RegisterLevelComponents();
     std::vector<std::string> problems;
     auto add = [&](std::vector<std::string> more) {
         problems.insert(problems.end(), std::make_move_iterator(more.begin()),
                         std::make_move_iterator(more.end()));
     };
 
-    KitValidation::Rules rules;
-    rules.assetRoot = assetRoot;
-    engine::PhysicsLayers layers = engine::PhysicsLayers::LoadFromFile(assetRoot / "Physics" / "layers.json");
-    if (const int platform = layers.NameToLayer("Platform"); platform >= 0)
-        rules.platformLayer = platform;
-    else
-        problems.push_back("Physics/layers.json: has no \"Platform\" layer for platform colliders");
-    if (const int obstacle = layers.NameToLayer("Obstacle"); obstacle >= 0) rules.obstacleLayer = obstacle;
-    if (const int pickup = layers.NameToLayer("Pickup"); pickup >= 0) rules.pickupLayer = pickup;
-    if (auto catalogue = engine::audio::AudioCatalogue::Load(assetRoot); catalogue.catalogue)
-        for (const auto& item : catalogue.catalogue->items) rules.soundItems.push_back(item.name);
-    rules.pooledFX = PooledEffects(assetRoot / "Scenes" / "Game.json");
+    const KitValidation::Rules rules = KitValidation::Rules::FromAssets(assetRoot, problems);
+    const engine::PhysicsLayers layers =
+        engine::PhysicsLayers::LoadFromFile(assetRoot / "Physics" / "layers.json");
 
     // A world of its own: nothing here runs, the templates are only built
     // below a switched-off holder and looked at.
@@ -861,4 +1004,4 @@ std::vector<std::string> CheckAssets(const std::filesystem::path& assetRoot) {
     return problems;
 }
 
-}  // namespace game
+}  // namespace app

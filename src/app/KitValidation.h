@@ -18,44 +18,73 @@
 // a portal needs a portal world to lead to, and every portal world kit
 // needs a sure way back out.
 //
+// What the player can do is read from the data, never restated here: the
+// hop (its reach, time in flight, arc and the body that flies it) from the
+// character template that the game scene's GameLogic names, the layer
+// numbers from Physics/layers.json.
+//
 // The components must be registered before the check runs (the app does
 // that at start-up; tests call app::RegisterAllComponents).
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimationCurve.h"
 #include "services/FXTypes.h"
 
 namespace engine {
 class GameObject;
 }
 
-namespace game {
+namespace app {
 
 // Every problem of the level content under `assetRoot`; empty when it all passes.
-std::vector<std::string> CheckAssets(const std::filesystem::path& assetRoot);
+std::vector<std::string> CheckLevelContent(const std::filesystem::path& assetRoot);
 
 class KitValidation {
 public:
     // The level identifiers, in level-index order; a kit manager must exist for each.
     static const std::vector<std::string>& LevelIdentifiers();
 
-    // Everything a kit check needs to know about the rest of the game.
+    // Everything a kit check needs to know about the rest of the game. The
+    // layers and the hop come from the data (FromAssets).
     struct Rules {
-        int platformLayer = 2;     // the layer of platform colliders
-        float maxStepUp = 1.5f;    // highest rise to the next column (the probe starts 2 above)
+        // Layer numbers, looked up by name in Physics/layers.json; -1: not checked.
+        int platformLayer = -1;  // "Platform": platform colliders
+        int obstacleLayer = -1;  // "Obstacle": hazard triggers
+        int pickupLayer = -1;    // "Pickup": pickup triggers
+        // The character's hop, from its template: the Character component and
+        // the collider of its body.
+        struct Hop {
+            float reach = 0;    // jumpHeight: the probe for the next platform starts this far above the feet
+            float seconds = 0;  // from the tap to the landing step, in fixed steps at hopSpeed
+            engine::AnimationCurve curve;  // hopCurve: extra height over hop progress 0..1 ...
+            float height = 0;              // ... scaled by hopHeight
+            // The body: half its width, its bottom and top above the feet.
+            float bodyHalfWidth = 0;
+            float bodyBottom = 0;
+            float bodyTop = 0;
+            float Arc(float progress) const { return curve.Evaluate(progress) * height; }
+        };
+        // Unset: steps up, blinking platforms in turn and hazards in the way are not checked.
+        std::optional<Hop> hop;
+        // The camera's view and the player's pace.
         float entryBand = 0.75f;   // a kit's first and last columns stay this close to the pivots' height
         float lowestTop = -1.0f;   // platform tops stay in the camera's band ...
         float highestTop = 2.0f;   // ... around the pivots' height
-        float hopSeconds = 0.36f;  // a hop in flight: 17 fixed steps and the landing step
         float staySeconds = 0.4f;  // how long a landing platform must stay solid to hop on from it
-        int obstacleLayer = 6;     // the layer of hazard triggers
-        int pickupLayer = 7;       // the layer of pickup triggers
         std::vector<std::string> soundItems;  // known audio items (empty: not checked)
         // Effect types the game scene's effects pool holds (empty: not checked).
         std::vector<services::FXTypes> pooledFX;
         std::filesystem::path assetRoot;  // for animator state machines (empty: not checked)
+
+        // The rules of the content under `assetRoot`: layers, the hop and the
+        // body as above, the sound catalogue's items and the game scene's
+        // effect pools. Data they cannot be read from adds a line to
+        // `problems` and leaves that part unchecked.
+        static Rules FromAssets(const std::filesystem::path& assetRoot, std::vector<std::string>& problems);
     };
 
     // What the kit manager check needs to know about a kit's portals.
@@ -73,4 +102,4 @@ public:
     static std::vector<std::string> CheckMilestoneTable(std::string_view text, const std::string& name);
 };
 
-}  // namespace game
+}  // namespace app
