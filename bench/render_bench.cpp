@@ -105,7 +105,7 @@ void AddRoundView(World& world, Camera& camera) {
         figure.transform().SetPosition({x + fx, 1.2f, 0});
         int order = 0;
         for (const Sprite& s : StarterSet()) {
-            if (s.path.find("Characters") == std::string::npos) continue;
+            if (s.path.str().find("Characters") == std::string::npos) continue;
             GameObject& part = world.CreateGameObject("Part", &figure.transform());
             part.transform().SetLocalPosition({0, 0.6f, 0});
             auto& r = part.AddComponent<SpriteRenderer>();

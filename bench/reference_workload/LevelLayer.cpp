@@ -23,7 +23,7 @@ void LevelLayer::Update() {
 
 void LevelLayer::LayRunner() {
     engine::GameObject& runner = world().CreateGameObject("Runner");
-    runner.AddComponent<Runner>(m_counts, m_queryMicros);
+    runner.AddComponent<Runner>(m_counts, m_times);
 }
 
 void LevelLayer::LayKit(int kit) {

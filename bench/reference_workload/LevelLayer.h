@@ -13,8 +13,7 @@ namespace reference_workload {
 
 class LevelLayer final : public engine::Component {
 public:
-    LevelLayer(WorkloadCounts& counts, std::vector<double>& queryMicros)
-        : m_counts(counts), m_queryMicros(queryMicros) {}
+    LevelLayer(WorkloadCounts& counts, QueryTimes& times) : m_counts(counts), m_times(times) {}
     void Update() override;
 
 private:
@@ -23,7 +22,7 @@ private:
     void LayBox(int kit, int slot);
 
     WorkloadCounts& m_counts;  // owned by the run, which outlives the world
-    std::vector<double>& m_queryMicros;
+    QueryTimes& m_times;
     int m_nextKit = 0;
 };
 

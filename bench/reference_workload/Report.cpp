@@ -46,7 +46,11 @@ bool PrintReport(long frames, const WorkloadRun& run, const ProcessStart& start)
     if (run.processMs.size() > static_cast<size_t>(kLayingFrames))
         Value("process_steady_mean_ms", MeanFrom(run.processMs, kLayingFrames));
     Value("process_laying_max_ms", MaxBefore(run.processMs, kLayingFrames));
-    Figure("query_us", Summarise(run.queryUs));
+    Figure("query_us", Summarise(run.queries.queryUs));
+    Figure("sync_us", Summarise(run.queries.syncUs));
+    std::vector<double> total(run.queries.queryUs.size());
+    for (size_t i = 0; i < total.size(); ++i) total[i] = run.queries.queryUs[i] + run.queries.syncUs[i];
+    Figure("sync_and_query_us", Summarise(total));
     Value("wall_total_s", millis(run.finished - start.at) / 1e3);
     const std::optional<double> rss = PeakResidentMiB();
     if (rss) Value("peak_rss_mb", *rss);

@@ -24,6 +24,8 @@ void Runner::FixedUpdate() {
     const engine::Vec2 at = RunnerPosition(step);
     transform().SetPosition(at);
 
+    const WallClock::time_point synced = WallClock::now();
+    m_physics->SyncMoved();
     const WallClock::time_point begin = WallClock::now();
     const auto hit = m_physics->Raycast(at, {0.0f, -1.0f}, kRayLength, m_mask);
     const int found =
@@ -32,7 +34,8 @@ void Runner::FixedUpdate() {
 
     if (hit) ++m_counts.rayHitSteps;
     if (found > 0) ++m_counts.overlapSteps;
-    m_queryMicros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+    m_times.syncUs.push_back(std::chrono::duration<double, std::micro>(begin - synced).count());
+    m_times.queryUs.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
 }
 
 }  // namespace reference_workload

@@ -1,7 +1,8 @@
 #pragma once
 // The character: each fixed step it is placed on its hop curve, casts one ray
 // 3 m straight down and one 0.75 m circle at its position against the level
-// layer, counts what they found and times the pair.
+// layer and counts what they found. It times the physics catching up with
+// what moved since the last step apart from the pair of queries.
 #include <array>
 #include <vector>
 
@@ -20,15 +21,14 @@ namespace reference_workload {
 
 class Runner final : public engine::Component {
 public:
-    // `queryMicros` receives one entry per step; reserve it for the whole run.
-    Runner(WorkloadCounts& counts, std::vector<double>& queryMicros)
-        : m_counts(counts), m_queryMicros(queryMicros) {}
+    // `times` receives one entry per step in each list; reserve them for the whole run.
+    Runner(WorkloadCounts& counts, QueryTimes& times) : m_counts(counts), m_times(times) {}
     void Awake() override;
     void FixedUpdate() override;
 
 private:
     WorkloadCounts& m_counts;  // owned by the run, which outlives the world
-    std::vector<double>& m_queryMicros;
+    QueryTimes& m_times;
     engine::PhysicsWorld* m_physics = nullptr;  // a service: lives as long as the world
     engine::LayerMask m_mask;
     long m_step = 0;

@@ -30,7 +30,8 @@ double Millis(WallClock::duration d) {
 
 WorkloadRun RunWorkload(long frames) {
     WorkloadRun run;
-    run.queryUs.reserve(static_cast<size_t>(frames * 5 / 6 + 8));
+    run.queries.syncUs.reserve(static_cast<size_t>(frames * 5 / 6 + 8));
+    run.queries.queryUs.reserve(static_cast<size_t>(frames * 5 / 6 + 8));
     {
         engine::World world;
         world.AddService<engine::PhysicsWorld>(WorkloadLayers());
@@ -39,7 +40,7 @@ WorkloadRun RunWorkload(long frames) {
 
         engine::GameObject& host = world.CreateGameObject("Workload");
         host.AddComponent<UpdateProbe>(timeline);  // first in the frame's Update order
-        host.AddComponent<LevelLayer>(run.counts, run.queryUs);
+        host.AddComponent<LevelLayer>(run.counts, run.queries);
 
         constexpr float kFrame = static_cast<float>(kFrameSeconds);
         for (long f = 0; f < frames; ++f) world.Tick(kFrame);

@@ -18,7 +18,7 @@ struct WorkloadRun {
     // Per frame f, milliseconds: its update phase, level laying included.
     std::vector<double> processMs;
     // Per physics step, microseconds: the runner's ray cast and circle overlap.
-    std::vector<double> queryUs;
+    QueryTimes queries;
     WallClock::time_point firstUpdate;  // the first Update call of the run
     WallClock::time_point finished;     // the end of the last frame
 };

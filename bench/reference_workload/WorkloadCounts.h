@@ -1,6 +1,14 @@
 #pragma once
+#include <vector>
 // What the workload counts while it runs; compared with CountModel at the end.
 namespace reference_workload {
+
+// Per physics step, microseconds: bringing what moved into the physics
+// before the queries, and the ray and circle queries themselves.
+struct QueryTimes {
+    std::vector<double> syncUs;
+    std::vector<double> queryUs;
+};
 
 struct WorkloadCounts {
     int levelObjects = 0;   // level objects built

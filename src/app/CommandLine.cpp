@@ -63,7 +63,7 @@ int RunFromCommandLine(int argc, char** argv) {
         if (!StartPlayLevel(game, playLevel.level.value_or(0), exitCode)) return exitCode;
         if (options.autoplay) game.world().CreateGameObject("Autoplay").AddComponent<game::AutoplayBot>();
     }
-    return windowed ? RunWindowed(game, options.frames, options.screenshot)
+    return windowed ? RunWindowed(game, options.frames, options.screenshot, options.uncapped)
                     : RunHeadless(game, options.frames);
 }
 

@@ -109,10 +109,13 @@ bool GameApp::Init() {
     auto& audio = m_world->AddService<engine::audio::AudioSystem>(
         m_world->random(), m_windowed ? std::make_unique<engine::audio::SdlMixerBackend>() : nullptr);
     audio.SetCacheFolder(m_dataDir / "AudioCache");
-    if (!audio.LoadCatalogue(m_assetDir)) {
+    // The first frame does not wait for sound: it is made in the background
+    // in a window; a headless run makes it only when asked (and then waits).
+    if (!audio.LoadCatalogueInBackground(m_assetDir, m_windowed || m_options.headlessSound)) {
         engine::Log::Errorf("The sound catalogue is broken: {}", audio.LastLoadError());
         return false;
     }
+    if (!m_windowed) audio.AdoptSounds(true);
     engine::audio::Audio::SetCurrent(&audio);
 
     engine::Log::Infof("Hop Runner {} ({}{}), data in {}", HOPRUN_VERSION,

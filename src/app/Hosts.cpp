@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <thread>
@@ -54,25 +55,38 @@ int RunHeadless(GameApp& app, std::optional<long> frames) {
     return 0;
 }
 
-int RunWindowed(GameApp& app, std::optional<long> frames, const std::string& screenshot) {
+int RunWindowed(GameApp& app, std::optional<long> frames, const std::string& screenshot, bool uncapped) {
     InstallStopSignals();
     engine::World& world = app.world();
     engine::Input& input = app.input();
     engine::RenderService& render = app.render();
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    // Uncapped runs report their rate from the 60th frame on: the round's
+    // first second builds the level and makes its pictures.
+    constexpr long kRateFrom = 60;
+    clock::time_point rateStart{};
+    long rateFrames = 0;
     for (long f = 0; (!frames || f < *frames) && !g_stopRequested.load(); ++f) {
         const auto frameStart = clock::now();
+        if (f == kRateFrom) rateStart = frameStart;
+        if (f >= kRateFrom) ++rateFrames;
         const float dt = f == 0 ? 1.0f / static_cast<float>(world.time().targetFrameRate())
                                 : std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         world.Tick(dt);  // input is pumped at the start of the frame
         if (input.quitRequested()) break;
         if (input.GetKeyDown(engine::KeyCode::F11)) render.ToggleFullscreen();
+        if (uncapped) continue;
         // Pace to the target frame rate (30 in the menus, 60 in a round).
         const auto budget = std::chrono::duration<double>(1.0 / world.time().targetFrameRate());
         const auto spent = clock::now() - frameStart;
         if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+    if (uncapped && rateFrames > 0) {
+        const double seconds = std::chrono::duration<double>(clock::now() - rateStart).count();
+        std::printf("uncapped: %ld frames in %.3f s: %.1f frames per second (%s renderer)\n", rateFrames,
+                    seconds, static_cast<double>(rateFrames) / seconds, render.rendererName().c_str());
     }
     if (!screenshot.empty()) {
         if (!render.CaptureToPng(screenshot, 1)) return 1;

@@ -12,8 +12,10 @@ namespace app {
 // Runs `frames` frames (or until SIGINT/SIGTERM when unset). Exit code.
 int RunHeadless(GameApp& app, std::optional<long> frames);
 // Runs until the window closes or `frames` frames have run; writes the last
-// frame to `screenshot` when given. Exit code.
-int RunWindowed(GameApp& app, std::optional<long> frames, const std::string& screenshot);
+// frame to `screenshot` when given. `uncapped`: no pacing to the target frame
+// rate, and the frames per second are printed at the end. Exit code.
+int RunWindowed(GameApp& app, std::optional<long> frames, const std::string& screenshot,
+                bool uncapped = false);
 
 // True when a display server is reachable or SDL was told which driver to use.
 bool DisplayAvailable();

@@ -29,6 +29,8 @@ std::string UsageText() {
            "                      picture from the middle of a round)\n"
            "  --headless          run without a window or sound device\n"
            "  --frames N          run N frames, then exit\n"
+           "  --uncapped          in a window, draw frames as fast as possible (no frame-rate cap)\n"
+           "                      and report the frames per second at exit\n"
            "  --seed S            seed the game's random source (replayable runs)\n"
            "  --data-dir DIR      keep the save and settings in DIR (also HOPRUN_DATA_DIR)\n"
            "  --assets DIR        read assets from DIR (also HOPRUN_ASSETS)\n"
@@ -64,6 +66,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--uncapped") {
+            o.uncapped = true;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 0)

@@ -19,6 +19,11 @@ struct Options {
     std::string screenshot;  // write the last frame here, then exit
     bool uiSample = false;   // show the UI sample screen instead of a round
     bool autoplay = false;   // the autoplay bot plays the round
+    // Headless: make the game's sound anyway, before the first frame (runs
+    // that record what is played). A window always makes it, in the background.
+    bool headlessSound = false;
+    // A window draws as fast as it can instead of pacing to the target frame rate.
+    bool uncapped = false;
 };
 
 struct ParseResult {

@@ -33,6 +33,7 @@ void TempDataDir::Clear() const {
 std::unique_ptr<app::GameApp> MakeHeadlessGame(const std::filesystem::path& dataDir, std::uint64_t seed) {
     app::Options options;
     options.headless = true;
+    options.headlessSound = true;  // tests check what the game plays
     options.dataDir = dataDir.string();
     options.assetDir = AssetDir().string();
     options.seed = seed;

@@ -42,8 +42,14 @@ struct RefSpec {
 struct ComponentSpec {
     std::shared_ptr<const ComponentType> type;
     bool enabled = true;
-    std::vector<std::function<void(Component&)>> values;  // bound field values, in document order
+    // Bound field values, in document order; a template instance's override
+    // takes the place of the value it replaces, a newly set field comes last.
+    std::vector<std::function<void(Component&)>> values;
     std::vector<RefSpec> refs;
+    // The field (index in type->fields()) that wrote each entry of `values`
+    // and of `refs`; the parser keeps these in step with the two lists.
+    std::vector<int> valueFields;
+    std::vector<int> refFields;
 };
 
 struct ObjectSpec {

@@ -1,5 +1,7 @@
 #include "engine/assets/TemplateParser.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -206,17 +208,26 @@ private:
                     FieldCodec<bool>::Parse(value, m_ctx, spec.enabled);
                     continue;
                 }
-                const FieldBinding* field = type->FindField(key);
-                if (!field) {
-                    m_ctx.Error("unknown field '" + key + "' on " + type->name() + " (" + FieldList(*type) +
-                                ")");
-                    continue;
-                }
-                field->parse(value, m_ctx, spec);
+                ReadField(key, value, spec);
             }
             m_ctx.SetCurrentComponent(nullptr);
             m_objects[node].components.push_back(std::move(spec));
         }
+    }
+
+    // One field of a component into `spec` (the context's current component),
+    // noting which field wrote the values and references it adds.
+    void ReadField(const std::string& key, const Json& value, ComponentSpec& spec) {
+        const ComponentType& type = *spec.type;
+        const FieldBinding* field = type.FindField(key);
+        if (!field) {
+            m_ctx.Error("unknown field '" + key + "' on " + type.name() + " (" + FieldList(type) + ")");
+            return;
+        }
+        field->parse(value, m_ctx, spec);
+        const int index = static_cast<int>(field - type.fields().data());
+        spec.valueFields.resize(spec.values.size(), index);
+        spec.refFields.resize(spec.refs.size(), index);
     }
 
     static std::string FieldList(const ComponentType& type) {
@@ -246,7 +257,8 @@ private:
     }
 
     // { "template": "Path", overrides... }: the other template's tree is
-    // copied in, its references already resolved within it.
+    // copied in, its references already resolved within it; then the
+    // instance's own keys change the copy.
     void ReadInstance(const Json& j, int parent) {
         std::shared_ptr<const Template> nested;
         {
@@ -283,14 +295,172 @@ private:
         }
         for (const auto& [key, value] : j.items()) {
             if (key == "template" || IsCommentKey(key)) continue;
-            if (nested && ReadCommonKey(key, value, base)) continue;
-            if (!nested &&
-                (key == "name" || key == "tag" || key == "layer" || key == "active" || key == "transform"))
-                continue;
+            const bool known = key == "name" || key == "tag" || key == "layer" || key == "active" ||
+                               key == "transform" || key == "components" || key == "children";
+            // Without the template there is nothing to check overrides against.
+            if (known && !nested) continue;
+            if (ReadCommonKey(key, value, base)) continue;
             Segment at(m_ctx, key);
-            m_ctx.Error("'" + key +
-                        "' cannot be used on a template instance (only name, tag, layer, active, transform)");
+            if (key == "components") {
+                ReadComponentOverrides(value, base,
+                                       "the top object of template '" + nested->resourcePath() + "'");
+            } else if (key == "children") {
+                ReadChildOverrides(value, base, *nested);
+            } else {
+                m_ctx.Error("'" + key +
+                            "' cannot be used on a template instance (only name, tag, layer, active, "
+                            "transform, components, children)");
+            }
         }
+    }
+
+    // "children": { "Body/Head": { overrides } } on an instance: objects of the
+    // copy, found by their path down from its root, changed like the root.
+    void ReadChildOverrides(const Json& j, int base, const Template& nested) {
+        if (!j.is_object()) {
+            m_ctx.Error(
+                "expected an object of overrides by child path, e.g. {\"Ghost\": {\"active\": true}}; an "
+                "instance cannot be given more children");
+            return;
+        }
+        const int end = base + static_cast<int>(nested.objectCount());
+        for (const auto& [path, overrides] : j.items()) {
+            if (IsCommentKey(path)) continue;
+            Segment at(m_ctx, path);
+            std::optional<int> node = FindInCopy(path, base, end);
+            if (!node) {
+                m_ctx.Error("no object '" + path + "' below the top object of template '" +
+                            nested.resourcePath() + "'");
+                continue;
+            }
+            if (!overrides.is_object()) {
+                m_ctx.Error(
+                    "expected an object of overrides { \"active\", \"transform\", \"components\", ... }");
+                continue;
+            }
+            for (const auto& [key, value] : overrides.items()) {
+                if (IsCommentKey(key) || ReadCommonKey(key, value, *node)) continue;
+                Segment inner(m_ctx, key);
+                if (key == "components")
+                    ReadComponentOverrides(value, *node,
+                                           "'" + path + "' in template '" + nested.resourcePath() + "'");
+                else
+                    m_ctx.Error("'" + key +
+                                "' cannot be changed on a child of an instance (only name, tag, layer, "
+                                "active, transform, components)");
+            }
+        }
+    }
+
+    // A path of names down from the copy's root at `base`; objects of the
+    // copy are [base, end). Null when no such object exists.
+    std::optional<int> FindInCopy(std::string_view path, int base, int end) const {
+        int current = base;
+        while (!path.empty()) {
+            const size_t slash = path.find('/');
+            const std::string_view part = path.substr(0, slash);
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+            std::optional<int> next;
+            for (int i = current + 1; i < end && !next; ++i)
+                if (m_objects[i].parent == current && m_objects[i].name == part) next = i;
+            if (!next) return std::nullopt;
+            current = *next;
+        }
+        return current == base ? std::nullopt : std::optional<int>(current);
+    }
+
+    // "components": { "Type": { field: value ... } }: each named component of
+    // the object at `node` (`where` names it in problems) gets these fields
+    // parsed as in a component of its own, in place of the template's values.
+    void ReadComponentOverrides(const Json& j, int node, const std::string& where) {
+        if (!j.is_object()) {
+            m_ctx.Error(
+                "expected an object of overrides by component type, e.g. {\"PlatformVanisher\": "
+                "{\"timeOffset\": 3}}");
+            return;
+        }
+        for (const auto& [typeName, fields] : j.items()) {
+            if (IsCommentKey(typeName)) continue;
+            Segment at(m_ctx, typeName);
+            ComponentSpec* target = FindOverridden(typeName, node, where);
+            if (!target) continue;
+            if (!fields.is_object()) {
+                m_ctx.Error("expected an object of " + typeName + " fields { field: value ... }");
+                continue;
+            }
+            for (const auto& [key, value] : fields.items()) {
+                if (IsCommentKey(key)) continue;
+                Segment field(m_ctx, key);
+                if (key == "enabled") {
+                    FieldCodec<bool>::Parse(value, m_ctx, target->enabled);
+                    continue;
+                }
+                ComponentSpec fresh;
+                fresh.type = target->type;
+                m_ctx.SetCurrentComponent(&fresh);
+                ReadField(key, value, fresh);
+                m_ctx.SetCurrentComponent(nullptr);
+                if (const FieldBinding* binding = target->type->FindField(key)) {
+                    const int index = static_cast<int>(binding - target->type->fields().data());
+                    Replace(target->values, target->valueFields, std::move(fresh.values), index);
+                    Replace(target->refs, target->refFields, std::move(fresh.refs), index);
+                }
+            }
+        }
+    }
+
+    // The one component of type `typeName` on the object at `node`; null
+    // after reporting why there is none to override.
+    ComponentSpec* FindOverridden(const std::string& typeName, int node, const std::string& where) {
+        std::shared_ptr<const ComponentType> type = ComponentRegistry::Find(typeName);
+        if (!type) {
+            m_ctx.Error("unknown component type '" + typeName + "'");
+            return nullptr;
+        }
+        ObjectSpec& object = m_objects[node];
+        ComponentSpec* found = nullptr;
+        int count = 0;
+        std::string present;
+        for (ComponentSpec& cs : object.components) {
+            present += (present.empty() ? "" : ", ") + cs.type->name();
+            if (cs.type == type) {
+                found = &cs;
+                ++count;
+            }
+        }
+        if (count == 1) return found;
+        if (count == 0)
+            m_ctx.Error(where + " has no " + typeName + " (it has " +
+                        (present.empty() ? std::string("no components") : present) + ")");
+        else
+            m_ctx.Error(where + " has " + std::to_string(count) + " " + typeName +
+                        " components; which one to change is unclear");
+        return nullptr;
+    }
+
+    // Puts `fresh` (all written by `field`) in place of the entries `field`
+    // wrote before, where the first of them was; at the end if there was none.
+    template <typename T>
+    static void Replace(std::vector<T>& list, std::vector<int>& owners, std::vector<T> fresh, int field) {
+        size_t at = list.size();
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (owners[i] == field) {
+                at = std::min(at, kept);
+                continue;
+            }
+            if (kept != i) {
+                list[kept] = std::move(list[i]);
+                owners[kept] = owners[i];
+            }
+            ++kept;
+        }
+        list.resize(kept);
+        owners.resize(kept);
+        at = std::min(at, kept);
+        owners.insert(owners.begin() + static_cast<std::ptrdiff_t>(at), fresh.size(), field);
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(fresh.begin()),
+                    std::make_move_iterator(fresh.end()));
     }
 
     // Path lookup within the tree: "Body/Head", "..", "../Sibling", "." (self).

@@ -5,7 +5,9 @@
 //
 // Template:  { "name", "tag", "layer", "active", "transform", "components", "children" }
 //            or an instance of another template: { "template": "Path", and optionally
-//            "name", "tag", "layer", "active", "transform" to override }
+//            "name", "tag", "layer", "active", "transform" to override, "components":
+//            { "Type": { field: value ... } } to change fields of the root's components and
+//            "children": { "Child/Path": { the same keys but children } } for objects below }
 // Scene:     { "roots": [ <template-shaped objects> ... ] }
 // See assets/README.md for the whole format.
 #include <functional>

@@ -26,7 +26,9 @@ public:
     bool IsLooping() const { return m_loop; }
     int VoiceLimit() const { return m_voiceLimit; }
     int VariantCount() const { return static_cast<int>(m_clips.size()); }
+    // The backend clip of a variant; -1 while its sound is still being made.
     int VariantClip(int variant) const { return m_clips[static_cast<std::size_t>(variant)]; }
+    void SetVariantClip(int variant, int clip) { m_clips[static_cast<std::size_t>(variant)] = clip; }
 
     // Index of the variant chosen by the last play; -1 before the first play
     // or after a reset. Setting -1 makes a sequence start again at its first

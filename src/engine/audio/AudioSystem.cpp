@@ -1,8 +1,10 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/ClipCache.h"
@@ -55,9 +57,39 @@ bool AudioSystem::LoadCatalogue(const std::filesystem::path& assetRoot) {
     return true;
 }
 
+// Sound being made for a catalogue on worker threads. The first batch
+// holds what the first screens need (music and interface cues), the second
+// the rest; the main thread takes each in when it is done.
+struct AudioSystem::Background {
+    struct Batch {
+        AudioCatalogue catalogue;  // the batch's items only
+        std::size_t firstItem = 0;  // where they start in the full catalogue
+        Rendered rendered;
+        bool fromCache = false;
+        std::atomic<bool> done{false};
+        bool adopted = false;
+    };
+    Batch batches[2];
+    std::thread worker;
+    std::chrono::steady_clock::time_point started;
+
+    ~Background() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+namespace {
+
+bool NeededFirst(const AudioItemDef& item) {
+    return item.category == "Music" || item.category == "UI";
+}
+
+}  // namespace
+
 void AudioSystem::LoadCatalogue(const AudioCatalogue& catalogue) {
     const auto started = std::chrono::steady_clock::now();
-    std::vector<std::vector<std::unique_ptr<AudioClip>>> rendered;
+    m_background.reset();
+    Rendered rendered;
     m_loadedFromCache = false;
     if (!m_cacheFolder.empty()) {
         if (auto cached = ClipCache::Read(m_cacheFolder, catalogue)) {
@@ -69,7 +101,99 @@ void AudioSystem::LoadCatalogue(const AudioCatalogue& catalogue) {
         rendered = SoundGenerator::RenderAll(catalogue);
         if (!m_cacheFolder.empty()) ClipCache::Write(m_cacheFolder, catalogue, rendered);
     }
+    Install(catalogue, &rendered);
 
+    const auto ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    std::size_t samples = 0;
+    for (const auto& clip : m_clips) samples += clip->samples.size();
+    Log::Infof("Audio: {} items in {} categories, {} clips ({:.1f} s of sound) {} in {:.0f} ms",
+               m_items.size(), m_categories.size(), m_clips.size(),
+               static_cast<double>(samples) / std::max(catalogue.sampleRate, 1),
+               m_loadedFromCache ? "read from the cache" : "generated", ms);
+}
+
+bool AudioSystem::LoadCatalogueInBackground(const std::filesystem::path& assetRoot, bool generate) {
+    AudioCatalogue::Result result = AudioCatalogue::Load(assetRoot);
+    if (!result.catalogue) {
+        m_lastError = result.error;
+        Log::Errorf("Audio: {}", result.error);
+        return false;
+    }
+    m_lastError.clear();
+    m_background.reset();
+    AudioCatalogue catalogue = std::move(*result.catalogue);
+    // Items needed first go first, so each batch is one run of items.
+    std::stable_partition(catalogue.items.begin(), catalogue.items.end(), NeededFirst);
+    Install(catalogue, nullptr);
+    m_loadedFromCache = false;
+    if (!generate) {
+        Log::Infof("Audio: {} items in {} categories; no sound made (none is played)", m_items.size(),
+                   m_categories.size());
+        return true;
+    }
+
+    auto background = std::make_unique<Background>();
+    background->started = std::chrono::steady_clock::now();
+    const auto firstCount = static_cast<std::size_t>(
+        std::count_if(catalogue.items.begin(), catalogue.items.end(), NeededFirst));
+    for (int b = 0; b < 2; ++b) {
+        auto& batch = background->batches[b];
+        batch.catalogue = catalogue;
+        batch.catalogue.items.clear();
+        batch.firstItem = b == 0 ? 0 : firstCount;
+        const std::size_t end = b == 0 ? firstCount : catalogue.items.size();
+        batch.catalogue.items.assign(catalogue.items.begin() + static_cast<std::ptrdiff_t>(batch.firstItem),
+                                     catalogue.items.begin() + static_cast<std::ptrdiff_t>(end));
+        // Each batch is its own cache entry, keyed by the text and the batch.
+        batch.catalogue.contentHash = catalogue.contentHash * 0x100000001b3ull + static_cast<std::uint64_t>(b + 1);
+    }
+    Background* work = background.get();
+    const std::filesystem::path cacheFolder = m_cacheFolder;
+    background->worker = std::thread([work, cacheFolder] {
+        for (auto& batch : work->batches) {
+            if (!cacheFolder.empty()) {
+                if (auto cached = ClipCache::Read(cacheFolder, batch.catalogue)) {
+                    batch.rendered = std::move(*cached);
+                    batch.fromCache = true;
+                }
+            }
+            if (!batch.fromCache) {
+                batch.rendered = SoundGenerator::RenderAll(batch.catalogue);
+                if (!cacheFolder.empty()) ClipCache::Write(cacheFolder, batch.catalogue, batch.rendered);
+            }
+            batch.done.store(true, std::memory_order_release);
+        }
+    });
+    m_background = std::move(background);
+    return true;
+}
+
+void AudioSystem::AdoptSounds(bool wait) {
+    if (!m_background) return;
+    if (wait && m_background->worker.joinable()) m_background->worker.join();
+    bool all = true;
+    for (auto& batch : m_background->batches) {
+        if (batch.adopted) continue;
+        if (!batch.done.load(std::memory_order_acquire)) {
+            all = false;
+            break;  // batches arrive in order
+        }
+        AttachClips(batch.rendered, batch.firstItem);
+        batch.adopted = true;
+    }
+    if (!all) return;
+    const bool fromCache = m_background->batches[0].fromCache && m_background->batches[1].fromCache;
+    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                              m_background->started)
+                        .count();
+    m_background.reset();  // joins the finished worker
+    m_loadedFromCache = fromCache;
+    Log::Infof("Audio: {} clips {} in the background, all in after {:.0f} ms", m_clips.size(),
+               fromCache ? "read from the cache" : "generated", ms);
+}
+
+void AudioSystem::Install(const AudioCatalogue& catalogue, Rendered* rendered) {
     StopAllVoices();
     m_backend->ClearClips();
     m_itemIndex.clear();
@@ -77,6 +201,7 @@ void AudioSystem::LoadCatalogue(const AudioCatalogue& catalogue) {
     m_clips.clear();
     m_categories.clear();
     m_warned.clear();
+    m_waitingLoops.clear();
 
     for (const auto& def : catalogue.categories) {
         Category c;
@@ -87,14 +212,10 @@ void AudioSystem::LoadCatalogue(const AudioCatalogue& catalogue) {
     m_items.reserve(catalogue.items.size());
     for (std::size_t i = 0; i < catalogue.items.size(); ++i) {
         const AudioItemDef& def = catalogue.items[i];
-        std::vector<int> clips;
-        for (auto& clip : rendered[i]) {
-            clips.push_back(m_backend->AddClip(*clip));
-            m_clips.push_back(std::move(clip));
-        }
         m_items.emplace_back(def.name, FindCategory(def.category), def.selection, def.sequenceEnd, def.volume,
-                             def.pitch, def.loop, def.voiceLimit, std::move(clips));
+                             def.pitch, def.loop, def.voiceLimit, std::vector<int>(def.variants.size(), -1));
     }
+    if (rendered) AttachClips(*rendered, 0);
     // Names point into m_items, which is not resized again until the next load.
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         m_itemIndex.push_back({m_items[i].Name(), static_cast<int>(i)});
@@ -106,15 +227,26 @@ void AudioSystem::LoadCatalogue(const AudioCatalogue& catalogue) {
     m_snapshotName.clear();
     m_snapMoving = false;
     if (FindSnapshot(kDefaultSnapshot)) TransitionToSnapshot(kDefaultSnapshot, 0.0f);
+}
 
-    const auto ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    std::size_t samples = 0;
-    for (const auto& clip : m_clips) samples += clip->samples.size();
-    Log::Infof("Audio: {} items in {} categories, {} clips ({:.1f} s of sound) {} in {:.0f} ms",
-               m_items.size(), m_categories.size(), m_clips.size(),
-               static_cast<double>(samples) / std::max(catalogue.sampleRate, 1),
-               m_loadedFromCache ? "read from the cache" : "generated", ms);
+void AudioSystem::AttachClips(Rendered& rendered, std::size_t firstItem) {
+    for (std::size_t i = 0; i < rendered.size() && firstItem + i < m_items.size(); ++i) {
+        AudioItem& item = m_items[firstItem + i];
+        for (std::size_t v = 0; v < rendered[i].size() && static_cast<int>(v) < item.VariantCount(); ++v) {
+            if (!rendered[i][v]) continue;
+            item.SetVariantClip(static_cast<int>(v), m_backend->AddClip(*rendered[i][v]));
+            m_clips.push_back(std::move(rendered[i][v]));
+        }
+    }
+    // Loops asked for while their sound was being made start now.
+    std::vector<WaitingLoop> waiting;
+    waiting.swap(m_waitingLoops);
+    for (const WaitingLoop& w : waiting) {
+        if (m_items[static_cast<std::size_t>(w.item)].VariantClip(w.variant) >= 0)
+            StartVariant(w.item, w.variant);
+        else
+            m_waitingLoops.push_back(w);
+    }
 }
 
 int AudioSystem::FindItem(std::string_view name) const {
@@ -181,7 +313,17 @@ void AudioSystem::Play(std::string_view name) {
     }
     AudioItem& item = m_items[static_cast<std::size_t>(index)];
     if (item.VariantCount() == 0) return;
+    const int variant = item.ChooseVariant(m_random);
+    if (item.VariantClip(variant) < 0) {
+        // Its sound is still being made: a one-shot now would sound late.
+        if (item.IsLooping()) m_waitingLoops.push_back({index, variant});
+        return;
+    }
+    StartVariant(index, variant);
+}
 
+void AudioSystem::StartVariant(int index, int variant) {
+    AudioItem& item = m_items[static_cast<std::size_t>(index)];
     // Voice limit: the oldest instance of this item gives way.
     int playing = 0;
     Voice* oldestOwn = nullptr;
@@ -203,7 +345,6 @@ void AudioSystem::Play(std::string_view name) {
         slot = FreeSlot();
     }
 
-    const int variant = item.ChooseVariant(m_random);
     VoiceStart start;
     start.clip = item.VariantClip(variant);
     start.volume = EffectiveVolume(item);
@@ -228,6 +369,7 @@ void AudioSystem::Stop(std::string_view name) {
         WarnOnce("audio item", name);
         return;
     }
+    std::erase_if(m_waitingLoops, [index](const WaitingLoop& w) { return w.item == index; });
     for (auto& v : m_voices) {
         if (v.item != index) continue;
         m_backend->StopVoice(v.handle, 0.0f);
@@ -242,6 +384,9 @@ void AudioSystem::StopCategory(std::string_view category, float fadeOutSeconds) 
         return;
     }
     const float fade = std::isfinite(fadeOutSeconds) ? std::max(fadeOutSeconds, 0.0f) : 0.0f;
+    std::erase_if(m_waitingLoops, [&](const WaitingLoop& w) {
+        return m_items[static_cast<std::size_t>(w.item)].CategoryIndex() == index;
+    });
     for (auto& v : m_voices) {
         if (v.item < 0 || m_items[static_cast<std::size_t>(v.item)].CategoryIndex() != index) continue;
         m_backend->StopVoice(v.handle, fade);
@@ -259,6 +404,10 @@ bool AudioSystem::IsPlaying(std::string_view name) const {
     }
     for (const auto& v : m_voices) {
         if (v.item == index && m_backend->IsVoicePlaying(v.handle)) return true;
+    }
+    // A loop waiting for its sound counts as playing: it will be.
+    for (const WaitingLoop& w : m_waitingLoops) {
+        if (w.item == index) return true;
     }
     return false;
 }
@@ -386,6 +535,7 @@ void AudioSystem::OnFrameStart(World& world) {
 
 void AudioSystem::Update(float unscaledDeltaSeconds) {
     const float dt = std::isfinite(unscaledDeltaSeconds) ? std::max(unscaledDeltaSeconds, 0.0f) : 0.0f;
+    AdoptSounds(false);
     m_backend->Update(dt);
     if (m_snapMoving) {
         m_snapElapsed += dt;

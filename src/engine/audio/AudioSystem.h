@@ -50,6 +50,19 @@ public:
     bool LoadCatalogue(const std::filesystem::path& assetRoot);
     // Same from an already parsed catalogue.
     void LoadCatalogue(const AudioCatalogue& catalogue);
+    // Reads the catalogue and sets its items up at once, without their sound:
+    // with `generate`, worker threads read it from the cache or make it
+    // (music and interface cues first) while the game starts; without, it
+    // is never made (a headless run that plays nothing). An item whose sound
+    // has not arrived skips a one-shot (it never plays late) and starts a
+    // loop when its sound arrives; its variant is chosen either way, so the
+    // game's random draws do not depend on timing. False on a broken file.
+    bool LoadCatalogueInBackground(const std::filesystem::path& assetRoot, bool generate);
+    // Takes in sound made in the background; each frame does this at its
+    // start. With `wait`, first waits for all of it.
+    void AdoptSounds(bool wait);
+    // No sound is being made in the background.
+    bool SoundsSettled() const { return m_background == nullptr; }
     // Where generated sound is kept between runs (the user data folder's
     // audio cache); empty = always generate. Read by the next load.
     void SetCacheFolder(std::filesystem::path folder) { m_cacheFolder = std::move(folder); }
@@ -117,6 +130,17 @@ private:
         int index;
     };
 
+    using Rendered = std::vector<std::vector<std::unique_ptr<AudioClip>>>;
+    struct Background;
+    struct WaitingLoop {
+        int item;
+        int variant;
+    };
+    // Replaces the catalogue; `rendered` null: items without sound yet.
+    void Install(const AudioCatalogue& catalogue, Rendered* rendered);
+    void AttachClips(Rendered& rendered, std::size_t firstItem);
+    void StartVariant(int index, int variant);
+
     int FindItem(std::string_view name) const;
     int FindCategory(std::string_view name) const;
     void WarnOnce(const char* what, std::string_view name) const;
@@ -151,6 +175,10 @@ private:
     std::filesystem::path m_cacheFolder;
     bool m_loadedFromCache = false;
     mutable std::set<std::string, std::less<>> m_warned;
+
+    std::vector<WaitingLoop> m_waitingLoops;
+    // Last, so it is gone (its workers joined) before anything they fill.
+    std::unique_ptr<Background> m_background;
 };
 
 }  // namespace engine::audio

@@ -22,8 +22,20 @@ void Transform::SetLocalScale(Vec3 s) {
     MarkDirty();
 }
 
+Transform::~Transform() {
+    const std::vector<TransformListener*> listeners = std::move(m_listeners);
+    m_listeners.clear();
+    for (TransformListener* l : listeners) l->OnTransformDestroyed(*this);
+}
+
+void Transform::RemoveListener(TransformListener& listener) const {
+    auto it = std::find(m_listeners.begin(), m_listeners.end(), &listener);
+    if (it != m_listeners.end()) m_listeners.erase(it);
+}
+
 void Transform::MarkDirty() {
     ++m_changeStamp;
+    for (TransformListener* l : m_listeners) l->OnTransformChanged(*this);
     if (m_worldDirty && m_children.empty()) return;
     m_worldDirty = true;
     for (Transform* child : m_children) child->MarkDirty();

@@ -16,10 +16,25 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// Told whenever a transform's world pose may have changed: its own change or
+// an ancestor's. Called at every change, repeats included, so a listener
+// keeps its own "already noted" flag. A listener must not change transforms.
+class TransformListener {
+public:
+    virtual void OnTransformChanged(const Transform& transform) = 0;
+    // The transform is being destroyed; the listener is already removed.
+    virtual void OnTransformDestroyed(const Transform& transform) = 0;
+
+protected:
+    ~TransformListener() = default;
+};
 
 class Transform {
 public:
     explicit Transform(GameObject& owner) : m_owner(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -69,6 +84,11 @@ public:
     // renderers compare it with the value they last synced.
     std::uint64_t changeStamp() const { return m_changeStamp; }
 
+    // Listening changes nothing about the pose, so it works on const
+    // transforms. A listener added twice is told twice.
+    void AddListener(TransformListener& listener) const { m_listeners.push_back(&listener); }
+    void RemoveListener(TransformListener& listener) const;
+
 private:
     friend class GameObject;
     friend class World;
@@ -93,6 +113,7 @@ private:
     mutable Vec3 m_worldScale{1, 1, 1};
     mutable float m_worldZ = 0;
     std::uint64_t m_changeStamp = 1;
+    mutable std::vector<TransformListener*> m_listeners;
 };
 
 }  // namespace engine

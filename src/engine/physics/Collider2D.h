@@ -18,6 +18,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/MoveWatch.h"
 #include "engine/physics/ShapeSink.h"
 
 class b2Body;
@@ -96,6 +97,7 @@ private:
         float relAngle = 0;
         bool warnedPose = false;
         bool warnedNoPhysics = false;
+        MoveWatch watch;  // while registered
 
         Link() = default;
         Link(const Link&) : Link() {}

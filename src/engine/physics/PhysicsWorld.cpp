@@ -153,8 +153,35 @@ struct StaticGroup {
     const GameObject* owner = nullptr;
     b2Body* body = nullptr;
     std::uint64_t stamp = 0;
+    std::uint64_t serial = 0;  // creation order: groups sync in it
     std::vector<Collider2D*> members;
+    MoveWatch watch;  // on the owner's transform
 };
+
+// --- what moved ------------------------------------------------------------------
+
+void MoveWatch::Start(PhysicsWorld& physics, const Transform& transform, Kind kind, void* target) {
+    Stop();
+    m_physics = &physics;
+    m_transform = &transform;
+    m_kind = kind;
+    m_target = target;
+    transform.AddListener(*this);
+}
+
+void MoveWatch::Stop() {
+    if (m_transform) m_transform->RemoveListener(*this);
+    m_transform = nullptr;
+    if (m_queued && m_physics) std::erase(m_physics->m_moved, this);
+    m_queued = false;
+    m_physics = nullptr;
+}
+
+void MoveWatch::Queue() {
+    if (m_queued || !m_physics) return;
+    m_queued = true;
+    m_physics->m_moved.push_back(this);
+}
 
 // --- Box2D callbacks -----------------------------------------------------------
 
@@ -275,6 +302,9 @@ PhysicsWorld::PhysicsWorld(PhysicsLayers layers, PhysicsSettings settings)
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive us (a world torn down service-first) must not
     // reach back into a freed simulation.
+    for (auto& g : m_groups) g->watch.Stop();
+    for (Rigidbody2D* rb : m_bodies) rb->m_link.watch.Stop();
+    for (Collider2D* c : m_colliders) c->m_link.watch.Stop();
     for (Collider2D* c : m_colliders) {
         c->m_link.physics = nullptr;
         c->m_link.body = nullptr;
@@ -310,7 +340,7 @@ void PhysicsWorld::RegisterCollider(Collider2D& c) {
     c.m_link.id = m_nextId++;
     c.m_link.index = static_cast<int>(m_colliders.size());
     m_colliders.push_back(&c);
-    m_stamps.push_back({&c.transform(), 0});
+    c.m_link.watch.Start(*this, c.transform(), MoveWatch::Kind::Collider, &c);
     m_fresh.push_back(&c);
     c.m_link.fresh = true;
     c.m_link.placedAlone = false;
@@ -336,18 +366,18 @@ void PhysicsWorld::ForgetCollider(Collider2D& c) {
 
 void PhysicsWorld::RemoveFromList(Collider2D& c) {
     std::erase(m_fresh, &c);
+    c.m_link.watch.Stop();
     const auto i = static_cast<size_t>(c.m_link.index);
     if (i < m_colliders.size() && m_colliders[i] == &c) {
         m_colliders[i] = m_colliders.back();
         m_colliders[i]->m_link.index = static_cast<int>(i);
         m_colliders.pop_back();
-        m_stamps[i] = m_stamps.back();
-        m_stamps.pop_back();
     }
     c.m_link.index = -1;
 }
 
 void PhysicsWorld::RemoveFromList(Rigidbody2D& rb) {
+    rb.m_link.watch.Stop();
     const auto i = static_cast<size_t>(rb.m_link.index);
     if (i < m_bodies.size() && m_bodies[i] == &rb) {
         m_bodies[i] = m_bodies.back();
@@ -381,6 +411,7 @@ void PhysicsWorld::RegisterBody(Rigidbody2D& rb) {
     link.physics = this;
     link.index = static_cast<int>(m_bodies.size());
     m_bodies.push_back(&rb);
+    link.watch.Start(*this, rb.transform(), MoveWatch::Kind::Body, &rb);
     link.stamp = rb.transform().changeStamp();
     link.syncedPosition = pose.position;
     link.syncedAngle = pose.angle;
@@ -482,7 +513,6 @@ void PhysicsWorld::Attach(Collider2D& c) {
         link.rigidbody = nullptr;
     }
     link.stamp = t.changeStamp();
-    NoteStamp(c);
     BuildFixtures(c);
     if (rb) ApplyMass(*rb);
 }
@@ -505,7 +535,7 @@ void PhysicsWorld::Detach(Collider2D& c) {
     link.body = nullptr;
     link.ownsBody = false;
     link.rigidbody = nullptr;
-    NoteStamp(c);  // 0: the next sync attaches it again
+    link.watch.Queue();  // the next sync attaches it again
 }
 
 const GameObject* PhysicsWorld::GroupOwnerFor(const Collider2D& c) const {
@@ -528,6 +558,8 @@ StaticGroup* PhysicsWorld::GroupFor(const GameObject& owner) {
     def.angle = pose.angle;
     group->body = m_world->CreateBody(&def);
     group->stamp = owner.transform().changeStamp();
+    group->serial = m_nextGroupSerial++;
+    group->watch.Start(*this, owner.transform(), MoveWatch::Kind::Group, group.get());
     m_groups.push_back(std::move(group));
     return m_groups.back().get();
 }
@@ -540,10 +572,6 @@ void PhysicsWorld::LeaveGroup(Collider2D& c) {
     if (!group->members.empty()) return;
     m_world->DestroyBody(group->body);
     std::erase_if(m_groups, [group](const auto& g) { return g.get() == group; });
-}
-
-void PhysicsWorld::SyncGroups() {
-    for (auto& g : m_groups) SyncGroup(*g);
 }
 
 void PhysicsWorld::SyncGroup(StaticGroup& g) {
@@ -564,11 +592,6 @@ void PhysicsWorld::OnObjectFreed(World& /*world*/, GameObject& object) {
     if (it == m_groups.end()) return;
     const std::vector<Collider2D*> members = (*it)->members;  // the group goes with its last member
     for (Collider2D* c : members) Detach(*c);
-}
-
-void PhysicsWorld::NoteStamp(const Collider2D& c) {
-    const auto i = static_cast<size_t>(c.m_link.index);
-    if (i < m_stamps.size()) m_stamps[i].stamp = c.m_link.body ? c.m_link.stamp : 0;
 }
 
 void PhysicsWorld::BuildFixtures(Collider2D& c) {
@@ -668,41 +691,80 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::Sync(SyncMode mode) {
+    // Nothing moved and nothing new: the simulation already is where the
+    // objects are (the usual case for all but the first query of a step).
+    if (mode == SyncMode::Query && m_moved.empty() && m_fresh.empty()) return;
     const bool wasDeferring = m_deferDelivery;
     m_deferDelivery = true;
-    for (size_t i = 0; i < m_bodies.size();) {
-        Rigidbody2D* rb = m_bodies[i];
-        if (mode == SyncMode::Step && rb->IsDestroyPending()) {
-            UnregisterBody(*rb);  // the list shrank: slot i holds another body now
-            continue;
+    if (mode == SyncMode::Step) {
+        // What is being destroyed leaves first, so nothing below syncs it.
+        for (size_t i = 0; i < m_bodies.size();) {
+            if (m_bodies[i]->IsDestroyPending())
+                UnregisterBody(*m_bodies[i]);  // the list shrank: slot i holds another body now
+            else
+                ++i;
         }
-        SyncBody(*rb);
-        ++i;
+        for (size_t i = 0; i < m_colliders.size();) {
+            if (m_colliders[i]->IsDestroyPending())
+                UnregisterCollider(*m_colliders[i]);
+            else
+                ++i;
+        }
     }
-    SyncGroups();
-    if (mode == SyncMode::Query) {
-        for (Collider2D* c : m_fresh) SyncCollider(*c, SyncMode::Full);
-        for (size_t i = 0; i < m_colliders.size(); ++i) {
-            if (m_stamps[i].transform->changeStamp() != m_stamps[i].stamp)
-                SyncCollider(*m_colliders[i], mode);
-        }
-        m_deferDelivery = wasDeferring;
-        return;
-    }
-    for (size_t i = 0; i < m_colliders.size();) {
-        Collider2D* c = m_colliders[i];
-        if (mode == SyncMode::Step && c->IsDestroyPending()) {
-            UnregisterCollider(*c);
-            continue;
-        }
-        SyncCollider(*c, mode);
-        ++i;
+    SyncQueue(mode);
+    if (mode != SyncMode::Query) {
+        // Size, offset, trigger flag and layer are plain fields: a step (or
+        // a full sync) looks at every collider for them.
+        for (Collider2D* c : m_colliders) SyncCollider(*c, mode);
     }
     if (mode == SyncMode::Step) {
         for (Collider2D* c : m_fresh) c->m_link.fresh = false;
         m_fresh.clear();
     }
     m_deferDelivery = wasDeferring;
+}
+
+void PhysicsWorld::SyncQueue(SyncMode mode) {
+    m_syncing.clear();
+    m_syncing.swap(m_moved);
+    m_syncBodies.clear();
+    m_syncGroups.clear();
+    m_syncColliders.clear();
+    for (MoveWatch* w : m_syncing) {
+        w->m_queued = false;
+        switch (w->kind()) {
+            case MoveWatch::Kind::Body:
+                m_syncBodies.push_back(static_cast<Rigidbody2D*>(w->target()));
+                break;
+            case MoveWatch::Kind::Group:
+                m_syncGroups.push_back(static_cast<StaticGroup*>(w->target()));
+                break;
+            case MoveWatch::Kind::Collider:
+                m_syncColliders.push_back(static_cast<Collider2D*>(w->target()));
+                break;
+        }
+    }
+    m_syncing.clear();
+    // Bodies first (colliders are placed relative to them), then the shared
+    // static bodies, then the colliders; each in registration order, as a
+    // pass over every one of them would meet them.
+    if (mode == SyncMode::Query) {
+        std::sort(m_syncBodies.begin(), m_syncBodies.end(), [](const Rigidbody2D* a, const Rigidbody2D* b) {
+            return a->m_link.index < b->m_link.index;
+        });
+        for (Rigidbody2D* rb : m_syncBodies) SyncBody(*rb);
+    } else {
+        // Body settings are plain fields too; bodies are few.
+        for (Rigidbody2D* rb : m_bodies) SyncBody(*rb);
+    }
+    std::sort(m_syncGroups.begin(), m_syncGroups.end(),
+              [](const StaticGroup* a, const StaticGroup* b) { return a->serial < b->serial; });
+    for (StaticGroup* g : m_syncGroups) SyncGroup(*g);
+    if (mode != SyncMode::Query) return;  // the caller passes over every collider
+    for (Collider2D* c : m_fresh) SyncCollider(*c, SyncMode::Full);
+    std::sort(m_syncColliders.begin(), m_syncColliders.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->m_link.index < b->m_link.index; });
+    for (Collider2D* c : m_syncColliders) SyncCollider(*c, mode);
 }
 
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
@@ -740,7 +802,6 @@ void PhysicsWorld::SyncCollider(Collider2D& c, SyncMode mode) {
         mode != SyncMode::Query && (c.ShapeChanged() || !Collider2D::Same(c.offset, link.builtOffset));
     if (t.changeStamp() != link.stamp) {
         link.stamp = t.changeStamp();
-        NoteStamp(c);
         // Looking up the body owner walks the ancestors' components; only
         // redo it when some parent/child link in the world has changed.
         const std::uint64_t hierarchy = c.world().hierarchyStamp();

@@ -11,6 +11,10 @@
 //   4. contacts that began or ended are delivered to every component of each
 //      collider's object: OnTriggerEnter2D/Exit2D when either collider is a
 //      trigger, else OnCollisionEnter2D/Exit2D.
+// Transforms tell the physics when they change, so it keeps a list of what
+// moved: a query syncs only that list (nothing at all when it is empty), and
+// a step syncs that list and looks over the colliders' plain fields (size,
+// offset, trigger flag, layer) and the bodies' settings.
 // Queries bring transforms up to date first, so a ray cast right after moving,
 // rotating, scaling or reparenting an object sees it where it now is, and they
 // read each collider's layer as it is now. A collider added since the last
@@ -42,6 +46,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Service.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/MoveWatch.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RaycastHit2D.h"
@@ -78,6 +83,9 @@ public:
     // Brings every body and collider fully up to date now: transforms, sizes,
     // offsets, trigger flags and layers.
     void SyncTransforms();
+    // What every query does first: brings what moved since the last sync
+    // into the simulation; returns at once when nothing did.
+    void SyncMoved() { Sync(SyncMode::Query); }
 
     // The first collider on `mask` along the ray, or nothing.
     std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance = kMaxRayLength,
@@ -105,6 +113,7 @@ public:
 private:
     friend class Collider2D;
     friend class Rigidbody2D;
+    friend class MoveWatch;
     class Listener;
     class FixtureBuilder;
     // Query: transforms only (before each query). Full: everything.
@@ -121,7 +130,9 @@ private:
     void Sync(SyncMode mode);
     void SyncBody(Rigidbody2D& body);
     void SyncCollider(Collider2D& collider, SyncMode mode);
-    void NoteStamp(const Collider2D& collider);
+    // Takes the list of what moved and syncs it: bodies, then groups, then
+    // colliders, each in registration order.
+    void SyncQueue(SyncMode mode);
     void Attach(Collider2D& collider);
     void Detach(Collider2D& collider);
     void BuildFixtures(Collider2D& collider);
@@ -136,7 +147,6 @@ private:
     const GameObject* GroupOwnerFor(const Collider2D& collider) const;
     StaticGroup* GroupFor(const GameObject& owner);
     void LeaveGroup(Collider2D& collider);
-    void SyncGroups();
     void SyncGroup(StaticGroup& group);
     static bool Accepts(const b2Fixture* fixture, std::uint32_t mask, bool triggers);
 
@@ -146,13 +156,14 @@ private:
     std::unique_ptr<Listener> m_listener;
     std::unique_ptr<b2World> m_world;
     std::vector<Collider2D*> m_colliders;
-    // Beside m_colliders, slot for slot: what a query's sync reads, packed so
-    // that a still collider costs one memory read. stamp 0 = needs attaching.
-    struct StampEntry {
-        const Transform* transform;
-        std::uint64_t stamp;
-    };
-    std::vector<StampEntry> m_stamps;
+    // What moved (or waits to be attached) since the last sync, each once:
+    // a query with nothing here syncs nothing.
+    std::vector<MoveWatch*> m_moved;
+    std::vector<MoveWatch*> m_syncing;  // the list being synced, kept warm
+    std::vector<Rigidbody2D*> m_syncBodies;
+    std::vector<StaticGroup*> m_syncGroups;
+    std::vector<Collider2D*> m_syncColliders;
+    std::uint64_t m_nextGroupSerial = 1;
     // Registered since the last step: queries sync these fully, so a collider
     // added and then sized in code is right at once.
     std::vector<Collider2D*> m_fresh;

@@ -25,6 +25,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/MoveWatch.h"
 
 class b2Body;
 
@@ -88,6 +89,7 @@ private:
         bool warnedPose = false;
         bool warnedNoPhysics = false;
         std::vector<Collider2D*> colliders;  // attached colliders
+        MoveWatch watch;                     // while registered
 
         Link() = default;
         Link(const Link&) : Link() {}

@@ -17,6 +17,13 @@ void QuadRenderer::Corners(std::array<Vec2, 4>& out) const {
     out[3] = t.TransformPoint({x0, y1, 0}).xy();
 }
 
+bool QuadRenderer::BoundsInputsChanged() const {
+    if (size == m_seenSize && pivot == m_seenPivot) return false;
+    m_seenSize = size;
+    m_seenPivot = pivot;
+    return true;
+}
+
 Rect QuadRenderer::bounds() const {
     std::array<Vec2, 4> c;
     Corners(c);
@@ -32,8 +39,9 @@ void QuadRenderer::CollectDraws(DrawList& out) const {
     item.fillPhase = surface.fillPhase;
     if (item.color.a <= 0) return;
     if (!sprite.empty()) {
-        if (!m_hasResolved || !(m_resolvedFor == sprite)) {
+        if (!m_hasResolved || m_resolvedRevision != sprite.path.revision() || !m_resolvedFor.SameShape(sprite)) {
             m_resolvedFor = sprite;
+            m_resolvedRevision = sprite.path.revision();
             m_hasResolved = true;
             RenderService* service = renderService();
             m_resolveFailed = !service || !service->sprites().Resolve(sprite, m_resolved);

@@ -27,9 +27,14 @@ public:
     bool SetAnimatedFloat(std::string_view property, float value) override;
     bool SetAnimatedColor(std::string_view property, const Color& value) override;
 
+protected:
+    bool BoundsInputsChanged() const override;
+
 private:
     void Corners(std::array<Vec2, 4>& out) const;
-    mutable Sprite m_resolvedFor;
+    mutable Vec2 m_seenSize{-1, -1}, m_seenPivot{};
+    mutable Sprite m_resolvedFor;  // its path is matched by revision only
+    mutable std::uint64_t m_resolvedRevision = 0;
     mutable ResolvedSprite m_resolved;
     mutable bool m_hasResolved = false;
     mutable bool m_resolveFailed = false;

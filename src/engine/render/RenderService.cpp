@@ -235,7 +235,7 @@ void RenderService::UpdateVisibility() {
     for (Renderer* r : m_renderers) {
         bool visible = false;
         if (r->isActiveAndEnabled() && !r->IsDestroyPending() && !views.empty()) {
-            const Rect b = r->bounds();
+            const Rect& b = r->worldBounds();
             const int layer = r->gameObject().layer();
             for (const View& v : views) {
                 if (v.camera->Sees(layer) && b.Overlaps(v.rect)) {
@@ -294,7 +294,7 @@ void RenderService::DrawCamera(const Camera& camera) {
     for (Renderer* r : m_renderers) {
         if (!r || !r->isActiveAndEnabled() || r->IsDestroyPending()) continue;
         if (!camera.Sees(r->gameObject().layer())) continue;
-        if (!r->bounds().Overlaps(view)) {
+        if (!r->worldBounds().Overlaps(view)) {
             ++m_stats.culled;
             continue;
         }

@@ -35,6 +35,16 @@ void Renderer::Unregister() {
     m_service = nullptr;
 }
 
+const Rect& Renderer::worldBounds() const {
+    const bool inputsChanged = BoundsInputsChanged();  // always asked: it records what it saw
+    const std::uint64_t stamp = transform().changeStamp();
+    if (inputsChanged || stamp != m_boundsStamp) {
+        m_cachedBounds = bounds();
+        m_boundsStamp = stamp;
+    }
+    return m_cachedBounds;
+}
+
 int Renderer::sortingLayerIndex() const {
     if (m_resolvedLayerIndex != -2 && m_resolvedLayerName == sortingLayerName) return m_resolvedLayerIndex;
     int index = SortingLayers::IndexOf(sortingLayerName);

@@ -18,6 +18,7 @@
 //
 // Subclasses implement bounds() and CollectDraws(); they must not override
 // Awake/OnDestroy (use OnRendererAwake/OnRendererDestroy).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,9 @@ public:
     bool isVisible() const { return m_isVisible; }
     // World-space bounding rectangle of what the renderer draws now.
     virtual Rect bounds() const = 0;
+    // bounds(), kept from the last call while the Transform's change stamp
+    // and what the renderer draws (BoundsInputsChanged) stay the same.
+    const Rect& worldBounds() const;
 
     // --- drawing ----------------------------------------------------------
     // Adds this frame's quads for the camera of `out` (called only while the
@@ -95,6 +99,9 @@ public:
 protected:
     virtual void OnRendererAwake() {}
     virtual void OnRendererDestroy() {}
+    // Whether anything bounds() reads besides the Transform changed since
+    // the last call; records what it saw. Without a cheap answer, true.
+    virtual bool BoundsInputsChanged() const { return true; }
 
 private:
     friend class RenderService;
@@ -114,6 +121,9 @@ private:
     RenderService* m_service = nullptr;
     size_t m_registryIndex = 0;
     bool m_isVisible = false;
+
+    mutable Rect m_cachedBounds{};
+    mutable std::uint64_t m_boundsStamp = 0;  // 0: not computed
 };
 
 }  // namespace engine

@@ -10,13 +10,25 @@
 namespace engine {
 
 const ResolvedSprite* SpriteRenderer::Resolve() const {
-    if (m_hasResolved && m_resolvedFor == sprite) return m_resolveFailed ? nullptr : &m_resolved;
+    if (ResolvedIsCurrent()) return m_resolveFailed ? nullptr : &m_resolved;
     RenderService* service = renderService();
     if (!service) return nullptr;
     m_resolvedFor = sprite;
+    m_resolvedRevision = sprite.path.revision();
     m_hasResolved = true;
     m_resolveFailed = !service->sprites().Resolve(sprite, m_resolved);
     return m_resolveFailed ? nullptr : &m_resolved;
+}
+
+bool SpriteRenderer::BoundsInputsChanged() const {
+    // Unresolved (no service yet, or a new sprite): the bounds follow Resolve.
+    bool changed = !ResolvedIsCurrent();
+    if (flipX != m_seenFlipX || flipY != m_seenFlipY) {
+        m_seenFlipX = flipX;
+        m_seenFlipY = flipY;
+        changed = true;
+    }
+    return changed;
 }
 
 Vec2 SpriteRenderer::spriteSize() const {

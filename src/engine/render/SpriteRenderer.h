@@ -34,15 +34,26 @@ public:
     bool SetAnimatedFloat(std::string_view property, float value) override;
     bool SetAnimatedColor(std::string_view property, const Color& value) override;
 
+protected:
+    bool BoundsInputsChanged() const override;
+
 private:
     // The resolved sprite, re-resolved whenever `sprite` changes.
     const ResolvedSprite* Resolve() const;
     void Corners(const ResolvedSprite& r, std::array<Vec2, 4>& out) const;
 
+    bool ResolvedIsCurrent() const {
+        return m_hasResolved && m_resolvedRevision == sprite.path.revision() && m_resolvedFor.SameShape(sprite);
+    }
+
+    // The sprite as last resolved; its path is matched by revision only.
     mutable Sprite m_resolvedFor;
+    mutable std::uint64_t m_resolvedRevision = 0;
     mutable ResolvedSprite m_resolved;
     mutable bool m_hasResolved = false;
     mutable bool m_resolveFailed = false;
+    // What the cached bounds were made from, besides the sprite.
+    mutable bool m_seenFlipX = false, m_seenFlipY = false;
 };
 
 }  // namespace engine

@@ -13,6 +13,9 @@ namespace {
 struct BrokenWorld : AssetWorld {
     BrokenWorld() {
         Write("Kits/Coin.json", R"({"name": "Coin"})");
+        Write("Kits/Lit.json", R"({"name": "Lit", "components": [{"type": "Mover"}, {"type": "Lamp"}],
+            "children": [{"name": "Bulb", "components": [{"type": "Gadget"}]},
+                         {"name": "Pair", "components": [{"type": "Mover"}, {"type": "Mover"}]}]})");
         Write("Art/Icon.png", "");
     }
     // Loads `text` as KitManagers/Home and returns the problems logged for it.
@@ -105,8 +108,36 @@ TEST(TemplateErrors, EachProblemNamesFileAndJsonPath) {
         {R"({"children": {"name": "x"}})", "/children", "expected an array of child objects"},
         {R"({"children": [{"template": "Kits/Nothing"}]})", "/children/0/template",
          "no template 'Kits/Nothing' (assets/Kits/Nothing.json does not exist)"},
-        {R"({"children": [{"template": "Kits/Coin", "components": []}]})", "/children/0/components",
+        {R"({"children": [{"template": "Kits/Coin", "roots": []}]})", "/children/0/roots",
          "cannot be used on a template instance"},
+        // Overrides on an instance go through the same fields as components of its own.
+        {R"({"children": [{"template": "Kits/Lit", "components": {"Ghost": {}}}]})",
+         "/children/0/components/Ghost", "unknown component type 'Ghost'"},
+        {R"({"children": [{"template": "Kits/Lit", "components": {"Gadget": {"count": 1}}}]})",
+         "/children/0/components/Gadget",
+         "the top object of template 'Kits/Lit' has no Gadget (it has Mover, Lamp)"},
+        {R"({"children": [{"template": "Kits/Lit", "components": {"Mover": {"sped": 1}}}]})",
+         "/children/0/components/Mover/sped", "unknown field 'sped' on Mover (fields: speed)"},
+        {R"({"children": [{"template": "Kits/Lit", "components": {"Mover": {"speed": "fast"}}}]})",
+         "/children/0/components/Mover/speed", "expected a number"},
+        {R"({"children": [{"template": "Kits/Lit", "components": {"Mover": 3}}]})",
+         "/children/0/components/Mover", "expected an object of Mover fields"},
+        {R"({"children": [{"template": "Kits/Lit", "components": [{"type": "Mover"}]}]})",
+         "/children/0/components", "expected an object of overrides by component type"},
+        {R"({"children": [{"template": "Kits/Lit",
+             "children": {"Bulb": {"components": {"Gadget": {"target": "Nope"}}}}}]})",
+         "/children/0/children/Bulb/components/Gadget/target",
+         "dangling reference: no object at 'Nope' from 'Bulb'"},
+        {R"({"children": [{"template": "Kits/Lit", "children": {"Bulb/Nope": {"active": false}}}]})",
+         "/children/0/children/Bulb~1Nope",
+         "no object 'Bulb/Nope' below the top object of template 'Kits/Lit'"},
+        {R"({"children": [{"template": "Kits/Lit", "children": {"Pair": {"components": {"Mover": {}}}}}]})",
+         "/children/0/children/Pair/components/Mover",
+         "'Pair' in template 'Kits/Lit' has 2 Mover components"},
+        {R"({"children": [{"template": "Kits/Lit", "children": [{"name": "Extra"}]}]})",
+         "/children/0/children", "expected an object of overrides by child path"},
+        {R"({"children": [{"template": "Kits/Lit", "children": {"Bulb": {"children": {}}}}]})",
+         "/children/0/children/Bulb/children", "cannot be changed on a child of an instance"},
         {R"({"components": [{"type": "Mover", "a/b~c": 1}]})", "/components/0/a~1b~0c", "unknown field"},
     };
     BrokenWorld w;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <vector>
 
@@ -287,4 +289,67 @@ TEST(AudioService, AWorldAdvancesItsAudioEveryFrameByUnscaledTime) {
     EXPECT_TRUE(audio.IsPlaying("Thud"));
     world.Tick(0.15f);
     EXPECT_FALSE(audio.IsPlaying("Thud"));
+}
+
+namespace {
+
+// An asset root holding the test catalogue, removed afterwards.
+struct CatalogueFolder {
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 ("hoprun-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    CatalogueFolder() {
+        std::filesystem::create_directories(root / "Audio");
+        std::ofstream(root / "Audio" / "items.json") << audiotest::kCatalogue;
+    }
+    ~CatalogueFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+}  // namespace
+
+TEST(AudioBackgroundLoad, BeforeItsSoundAOneShotIsSkippedALoopWaitsAndVariantsAreStillDrawn) {
+    CatalogueFolder folder;
+    engine::Random randomNow{99}, randomLater{99};
+    engine::audio::AudioSystem now{randomNow};
+    auto parsed = engine::audio::AudioCatalogue::Load(folder.root);
+    ASSERT_TRUE(parsed.catalogue) << parsed.error;
+    now.LoadCatalogue(*parsed.catalogue);
+    engine::audio::AudioSystem later{randomLater};
+    ASSERT_TRUE(later.LoadCatalogueInBackground(folder.root, false));  // its sound never comes
+    auto& backend = static_cast<engine::audio::NullAudioBackend&>(later.Backend());
+
+    for (int i = 0; i < 6; ++i) {
+        now.Play("Hop");
+        later.Play("Hop");
+        EXPECT_EQ(later.GetAudioItem("Hop")->LastChosenVariant(), now.GetAudioItem("Hop")->LastChosenVariant());
+    }
+    EXPECT_EQ(randomLater.Range(0, 1000000), randomNow.Range(0, 1000000));  // the same draws were taken
+    EXPECT_EQ(backend.StartCount("Hop"), 0);
+    EXPECT_FALSE(later.IsPlaying("Hop"));
+
+    later.Play("Theme");
+    EXPECT_TRUE(later.IsPlaying("Theme"));  // waiting for its sound counts as playing
+    later.Stop("Theme");
+    EXPECT_FALSE(later.IsPlaying("Theme"));
+    later.Update(1.0f);
+    EXPECT_EQ(backend.StartCount("Theme"), 0);
+}
+
+TEST(AudioBackgroundLoad, ALoopAskedForEarlyStartsOnceItsSoundArrivesAndLaterPlaysSound) {
+    CatalogueFolder folder;
+    engine::Random random{5};
+    engine::audio::AudioSystem audio{random};
+    auto& backend = static_cast<engine::audio::NullAudioBackend&>(audio.Backend());
+    ASSERT_TRUE(audio.LoadCatalogueInBackground(folder.root, true));
+    audio.Play("Theme");  // whether or not its sound is in yet
+    audio.AdoptSounds(true);
+    EXPECT_TRUE(audio.SoundsSettled());
+    EXPECT_EQ(backend.StartCount("Theme"), 1);
+    EXPECT_TRUE(audio.IsPlaying("Theme"));
+    audio.Play("Coin");
+    EXPECT_EQ(backend.StartCount("Coin"), 1);
+    EXPECT_EQ(backend.ClipCount(), 4 + 1 + 1 + 3 + 2 + 1);
 }

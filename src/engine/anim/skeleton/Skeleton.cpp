@@ -38,6 +38,8 @@ Slot* Skeleton::FindSlot(std::string_view name) {
 void Skeleton::SetSkin(std::shared_ptr<const Skin> skin) {
     m_skin = std::move(skin);
     m_seenSkinRevision = m_skin ? m_skin->revision() : 0;
+    // Far past any skin revision, so swapping skins never repeats a version.
+    m_poseVersion += std::uint64_t{1} << 32;
     for (auto& slot : m_slots) slot.m_dirty = true;
 }
 
@@ -87,6 +89,7 @@ void Skeleton::SetSlotAttachment(int slotIndex, std::optional<std::string_view> 
     if (slot.m_attachmentName == name) return;
     slot.m_attachmentName.assign(name);
     slot.m_dirty = true;
+    ++m_poseVersion;
 }
 
 bool Skeleton::SetAttachment(std::string_view slotName, std::optional<std::string_view> attachmentName) {
@@ -112,6 +115,7 @@ void Skeleton::SetSlotsToSetupPose() {
 }
 
 void Skeleton::UpdateWorldTransform() {
+    ++m_poseVersion;
     // Parents precede children (the loader guarantees it), so one pass works.
     for (auto& bone : m_bones) {
         const Affine2D local = Affine2D::FromPose(bone.x, bone.y, bone.rotation, bone.scaleX, bone.scaleY);

@@ -91,6 +91,13 @@ public:
     // Multiplies the whole figure (the damage flash of player figures).
     Color color;
 
+    // Grows whenever what the figure covers may have changed: bone world
+    // poses recomputed, an attachment or the skin switched, the skin edited.
+    // Renderers keep their bounds while it holds.
+    std::uint64_t poseVersion() const {
+        return m_poseVersion + (m_skin ? m_skin->revision() : 0);
+    }
+
 private:
     void RefreshIfSkinChanged() const;
 
@@ -99,6 +106,7 @@ private:
     std::vector<Slot> m_slots;
     std::shared_ptr<const Skin> m_skin;
     mutable std::uint64_t m_seenSkinRevision = 0;
+    std::uint64_t m_poseVersion = 1;
 };
 
 }  // namespace engine

@@ -42,6 +42,7 @@ public:
 
 protected:
     void OnRendererAwake() override;
+    bool BoundsInputsChanged() const override;
 
 private:
     const Skeleton* FindSkeleton() const;
@@ -63,6 +64,10 @@ private:
         ResolvedSprite sprite;
     };
     mutable std::unordered_map<std::string, ArtEntry> m_art;  // by sprite path
+    // What the cached bounds were made from.
+    mutable const Skeleton* m_seenSkeleton = nullptr;
+    mutable std::uint64_t m_seenPose = 0;
+    mutable bool m_seenService = false;
 };
 
 }  // namespace engine

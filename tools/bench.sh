@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Builds what the benchmarks need into build-bench/ (a Release build with the
+# benchmarks, whatever build/ was configured with) and prints every figure of
+# the budgets table, each with its budget:
+#   tools/bench.sh [--rounds N]
+# Figures are single runs on a shared machine: repeat and compare medians.
+# Exit status 0 when every figure is within its budget, 1 when one is not,
+# 2 when something could not be built or run.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-bench"
+rounds=30
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+        --rounds) rounds="$2"; shift 2 ;;
+        *) echo "bench.sh: unknown option '$1'" >&2; exit 2 ;;
+    esac
+done
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+((jobs > 8)) && jobs=8
+if ! command -v cmake >/dev/null; then
+    echo "bench.sh: cmake is missing; tools/setup.sh installs what the build needs" >&2
+    exit 2
+fi
+echo "Building the game and the benchmarks into $build ..."
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHOPRUN_TESTS=OFF -DHOPRUN_BENCH=ON &&
+       cmake --build "$build" -j"$jobs" --target hoprun reference_workload bench_store; } >"$build.log" 2>&1; then
+    echo "bench.sh: the build failed (see $build.log; tools/setup.sh installs missing packages)" >&2
+    exit 2
+fi
+rm -f "$build.log"
+export HOPRUN_BUILD_DIR="$build"
+game="$build/hoprun"
+
+over=0
+check() {  # name value budget unit comparison(le|ge)
+    local verdict=ok
+    if [[ "$5" == le ]]; then
+        awk -v v="$2" -v b="$3" 'BEGIN { exit !(v <= b) }' || verdict=OVER
+    else
+        awk -v v="$2" -v b="$3" 'BEGIN { exit !(v >= b) }' || verdict=UNDER
+    fi
+    [[ "$verdict" == ok ]] || over=1
+    printf '  %-44s %10s %-4s (budget %s %s) %s\n' "$1" "$2" "$4" "$([[ $5 == le ]] && echo '<=' || echo '>=')" "$3" "$verdict"
+}
+
+echo "Reference per-frame workload (bench/reference_workload.sh):"
+"$root/bench/reference_workload.sh" | sed 's/^/  /'
+
+echo "Whole rounds, $rounds per level, seed 1 (bench/sim_bench.sh):"
+for level in 0 1 2 3; do
+    out="$("$root/bench/sim_bench.sh" --level "$level" --rounds "$rounds" --seed 1 || true)"
+    summary="$(head -n 1 <<<"$out")"
+    figure() { sed -n "s/.*\"$1\":\([0-9.eE+-]*\).*/\1/p" <<<"$summary"; }
+    rss="$(sed -n 's/.*peak resident memory *\([0-9.]*\) MB.*/\1/p' <<<"$out")"
+    if [[ -z "$(figure p99FrameMs)" ]]; then
+        echo "bench.sh: the simulator failed on level $level" >&2
+        exit 2
+    fi
+    check "level $level: game logic + physics frame, p99" "$(figure p99FrameMs)" 0.5 ms le
+    check "level $level: slowest level-build frame" "$(figure maxBuildFrameMs)" 4 ms le
+    check "level $level: peak memory in a round" "$rss" 150 MB le
+done
+
+echo "Headless start to the first frame:"
+start_ms() {  # data folder
+    local t0 t1
+    t0="$(date +%s%N)"
+    "$game" --headless --frames 1 --data-dir "$1" >/dev/null 2>&1
+    t1="$(date +%s%N)"
+    awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", (b - a) / 1e6 }'
+}
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+check "first start, fresh data folder" "$(start_ms "$data/fresh")" 300 ms le
+check "next start, same data folder" "$(start_ms "$data/fresh")" 300 ms le
+
+echo "Drawing a round in the software renderer at 1280x720 (bench/window_fps.sh):"
+if fps="$("$root/bench/window_fps.sh" --frames 600 2>&1)"; then
+    while read -r _ level _ value; do
+        check "level $level: frames per second" "$value" 120 fps ge
+    done <<<"$fps"
+else
+    echo "  skipped: $fps"
+fi
+
+echo "Storing the save game (bench_store):"
+store="$("$build/bench/bench_store" --benchmark_filter=BM_SaveGameWrite --benchmark_format=csv 2>/dev/null |
+    grep '^"BM_SaveGameWrite' | head -n 1 | cut -d, -f3 || true)"
+if [[ -n "$store" ]]; then
+    check "one durable save, mean" "$(awk -v us="$store" 'BEGIN { printf "%.3f", us / 1000 }')" 2 ms le
+else
+    echo "  skipped: bench_store printed no figure"
+fi
+exit "$over"
