@@ -12,6 +12,8 @@
 #include "game/level/Round.h"
 #include "game/progression/TutorialStages.h"
 #include "game/session/Session.h"
+#include "localisation/LocManager.h"
+#include "localisation/LocService.h"
 #include "game/session/KitManager.h"
 
 namespace app {
@@ -70,6 +72,15 @@ bool StartPlayLevel(GameApp& game, int level, int& exitCode) {
         std::fputs("hoprun: the game scene could not be loaded\n", stderr);
         exitCode = 1;
         return false;
+    }
+    // A broken string table is a fatal set-up error: the game does not run
+    // with texts it cannot show.
+    if (const auto* loc = localisation::LocService::Of(world)) {
+        if (const localisation::LocManager* manager = loc->manager.Get(); manager && !manager->fatalError().empty()) {
+            std::fprintf(stderr, "hoprun: %s\n", manager->fatalError().c_str());
+            exitCode = 1;
+            return false;
+        }
     }
     const game::Session* session = game::Session::Of(world);
     game::GameLogic* logic = session ? session->gameLogic.Get() : nullptr;
