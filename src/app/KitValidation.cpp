@@ -803,9 +803,22 @@ KitValidation::Rules KitValidation::Rules::FromAssets(const std::filesystem::pat
     return rules;
 }
 
-const std::vector<std::string>& KitValidation::LevelIdentifiers() {
-    static const std::vector<std::string> kLevels = {"Home", "Beach", "Space", "Lair"};
-    return kLevels;
+std::vector<std::string> KitValidation::LevelIdentifiers(const std::filesystem::path& assetRoot,
+                                                         std::vector<std::string>& problems) {
+    std::vector<std::string> levels;
+    const std::optional<nlohmann::json> scene = ReadJson(assetRoot / "Scenes" / "Game.json");
+    bool found = false;
+    if (scene) {
+        EachComponent(*scene, [&](const nlohmann::json& c) {
+            if (found || c["type"] != "GameLogic" || !c.contains("levels") || !c["levels"].is_array()) return;
+            found = true;
+            for (const nlohmann::json& level : c["levels"])
+                if (level.is_string()) levels.push_back(level.get<std::string>());
+        });
+    }
+    if (!found || levels.empty())
+        problems.push_back("Scenes/Game: its GameLogic names no levels; no level's kits are checked");
+    return levels;
 }
 
 std::vector<std::string> KitValidation::CheckKit(const engine::GameObject& kitRoot, const std::string& name,
@@ -917,7 +930,7 @@ std::vector<std::string> CheckLevelContent(const std::filesystem::path& assetRoo
     };
 
     std::map<std::string, KitValidation::KitSummary> checkedKits;
-    for (const std::string& level : KitValidation::LevelIdentifiers()) {
+    for (const std::string& level : KitValidation::LevelIdentifiers(assetRoot, problems)) {
         const std::string path = "KitManagers/" + level;
         if (!std::filesystem::exists(assetRoot / (path + ".json"))) {
             problems.push_back(path + ": missing; every level needs its kit manager");

@@ -45,8 +45,11 @@ std::vector<std::string> CheckLevelContent(const std::filesystem::path& assetRoo
 
 class KitValidation {
 public:
-    // The level identifiers, in level-index order; a kit manager must exist for each.
-    static const std::vector<std::string>& LevelIdentifiers();
+    // The level identifiers, in level-index order, as the game scene's
+    // GameLogic lists them; a kit manager must exist for each. A scene that
+    // names none is a problem.
+    static std::vector<std::string> LevelIdentifiers(const std::filesystem::path& assetRoot,
+                                                     std::vector<std::string>& problems);
 
     // Everything a kit check needs to know about the rest of the game. The
     // layers and the hop come from the data (FromAssets).
