@@ -84,6 +84,14 @@ TEST(KeyValueStoreRecovery, DamagedFileIsMovedAsideAndAFreshStoreIsUsed) {
              storetest::WriteBytes(p, bytes);
          },
          {}},
+        // A record claiming an impossible size makes SQLite answer "out of
+        // memory" on these, although memory is plentiful.
+        {"a database SQLite reads as out of memory (1)",
+         [](const fs::path& p) { fs::copy_file(fs::path(HOPRUN_TEST_DIR) / "engine/storage/damaged/nomem-1.db", p); },
+         {}},
+        {"a database SQLite reads as out of memory (2)",
+         [](const fs::path& p) { fs::copy_file(fs::path(HOPRUN_TEST_DIR) / "engine/storage/damaged/nomem-2.db", p); },
+         {}},
         {"a database of some other layout",
          [](const fs::path& p) {
              RunSql(p, "CREATE TABLE kv(k TEXT PRIMARY KEY, v TEXT); INSERT INTO kv VALUES('a', 1);");
@@ -185,9 +193,11 @@ TEST(KeyValueStoreRecovery, NoPlaceOnDiskFallsBackToMemoryAndTheGameRuns) {
         EXPECT_FALSE(store->IsPersistent());
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.path.string()));
         EXPECT_TRUE(log.Contains(LogLevel::Error, "in-memory"));
+        // The game plays on, but a save is never reported as kept.
         ASSERT_TRUE(store->SetString("defaultSave", "{}"));
-        EXPECT_TRUE(store->Save());
+        EXPECT_FALSE(store->Save());
         EXPECT_EQ(store->GetString("defaultSave"), "{}");
+        EXPECT_NE(store->NotKeptReason().find(c.path.string()), std::string::npos);
     }
     EXPECT_TRUE(fs::is_directory(folder / "save.db"));  // left alone
     EXPECT_TRUE(CorruptCopies(folder.Path()).empty());
