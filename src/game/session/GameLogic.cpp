@@ -9,6 +9,7 @@
 #include "engine/storage/StorageService.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterArea.h"
+#include "game/progression/Currency.h"
 #include "game/progression/GameTables.h"
 #include "game/level/Enemy.h"
 #include "game/level/Slime.h"
@@ -221,7 +222,8 @@ PanelID GameLogic::ChooseEORScreen() const {
     if (services::AdManager::RewardedAdAvailable()) return PanelID::Continue;
     const CharacterSave* save = Global::characterSave(world());
     const int savedCoins = save ? save->coins : 0;
-    if (savedCoins + character->coinsCollected < kContinueCoinThreshold) return PanelID::EOR;
+    // Wide sum: a saved balance at the limit plus the round's coins.
+    if (SaturatingAdd(savedCoins, character->coinsCollected) < kContinueCoinThreshold) return PanelID::EOR;
     return PanelID::Continue;
 }
 

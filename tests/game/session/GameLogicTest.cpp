@@ -3,6 +3,8 @@
 // death, the continue and the end of the round.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SessionFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -123,6 +125,11 @@ TEST_F(GameLogicTest, TheScreenAfterADeathDependsOnTheContinueAndTheCoins) {
         {false, 60, 39, game::PanelID::EOR},
         {false, 0, 0, game::PanelID::EOR},
         {true, 5000, 500, game::PanelID::EOR},  // the one continue is used
+        // A saved balance at the limits: the sum neither wraps nor overflows.
+        {false, std::numeric_limits<int>::max(), 1, game::PanelID::Continue},
+        {false, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), game::PanelID::Continue},
+        {false, std::numeric_limits<int>::min(), -1, game::PanelID::EOR},
+        {false, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), game::PanelID::EOR},
     };
     Begin(4);
     Character& c = Round();
