@@ -10,6 +10,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/assets/TemplateParser.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -768,12 +769,9 @@ std::shared_ptr<AnimatorController> AnimatorControllerLoader::FromText(std::stri
                                                                        std::vector<std::string>* errors) {
     json doc;
     try {
-        doc = json::parse(text, nullptr, false);
-    } catch (const std::exception&) {
-        doc = json(json::value_t::discarded);
-    }
-    if (doc.is_discarded()) {
-        std::string line = std::string(source) + ": not valid JSON";
+        doc = json::parse(text);
+    } catch (const std::exception& e) {
+        std::string line = std::string(source) + ": " + TemplateParser::InvalidJson(e);
         Log::Error(line);
         if (errors) errors->push_back(std::move(line));
         return nullptr;
