@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ int RunFromCommandLine(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "sim") return RunSimCommand({args.begin() + 1, args.end()});
     PlayLevelOption playLevel = TakePlayLevelOption(args);
+    if (playLevel.error.empty() && std::find(args.begin(), args.end(), "--play-level") != args.end())
+        playLevel.error = "'--play-level' is given twice";
     if (!playLevel.error.empty()) {
         std::fprintf(stderr, "hoprun: %s\nTry 'hoprun --help'.\n", playLevel.error.c_str());
         return 2;

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <set>
 
 namespace app {
 namespace {
@@ -46,8 +47,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = std::move(message);
         return result;
     };
+    // Each option and the command count once; a second one is refused by
+    // name (the first would otherwise be silently overridden).
+    std::set<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a.starts_with("-") || a == "check-assets") {
+            const std::string name = a == "-h" ? "--help" : a;
+            if (!seen.insert(name).second) return fail("'" + a + "' is given twice");
+        }
         auto value = [&](std::string& out) -> bool {
             if (i + 1 >= args.size()) return false;
             out = args[++i];
@@ -58,8 +66,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.command = Options::Command::Help;
         } else if (a == "--version") {
             o.command = Options::Command::Version;
-        } else if (a == "check-assets" && i == 0) {
+        } else if (a == "check-assets") {
+            // The command may come before or after the options.
             o.command = Options::Command::CheckAssets;
+        } else if (a == "sim") {
+            return fail("the command 'sim' must come first: hoprun sim [options]");
         } else if (a == "--ui-sample") {
             o.uiSample = true;
         } else if (a == "--autoplay") {

@@ -19,6 +19,11 @@ TEST(Options, ParsesAndRefuses) {
     EXPECT_EQ(ok.options.seed, 7u);
     EXPECT_EQ(ok.options.dataDir, "/tmp/x");
     EXPECT_EQ(ParseOptions({"check-assets"}).options.command, Options::Command::CheckAssets);
+    // Options may come before the command.
+    auto late = ParseOptions({"--assets", "/tmp/a", "check-assets"});
+    EXPECT_TRUE(late.error.empty()) << late.error;
+    EXPECT_EQ(late.options.command, Options::Command::CheckAssets);
+    EXPECT_EQ(late.options.assetDir, "/tmp/a");
     EXPECT_TRUE(ParseOptions({"--ui-sample"}).options.uiSample);
 
     struct Bad {
@@ -33,7 +38,9 @@ TEST(Options, ParsesAndRefuses) {
         {{"--seed", "1x"}, "--seed"},
         {{"--data-dir"}, "--data-dir"},
         {{"--screenshot", "a.png"}, "--frames"},
-        {{"--headless", "check-assets"}, "unknown option 'check-assets'"},
+        {{"--frames", "3", "--frames", "4"}, "'--frames' is given twice"},
+        {{"check-assets", "check-assets"}, "'check-assets' is given twice"},
+        {{"--headless", "sim"}, "'sim' must come first"},
     };
     for (const auto& b : bad) {
         auto r = ParseOptions(b.args);
@@ -58,6 +65,24 @@ TEST(GameBinary, ExitCodes) {
     EXPECT_EQ(RunGame("--headless --frames 5 --seed 3 --data-dir " + data.string()), 0);
     EXPECT_EQ(RunGame("--headless --ui-sample --frames 3 --data-dir " + data.string()), 0);
     EXPECT_EQ(RunGame("--play-level 12 --headless --frames 3 --data-dir " + data.string()), 2);
+    EXPECT_EQ(RunGame("--play-level 1 --play-level 2 --headless --frames 3 --data-dir " + data.string()), 2);
     EXPECT_TRUE(std::filesystem::exists(data / "save.db"));
     std::filesystem::remove_all(data);
+}
+
+TEST(GameBinary, ControlCharactersInAPathCannotForgeLogLines) {
+    ASSERT_TRUE(std::filesystem::exists(testsupport::GameBinary())) << "build the hoprun target first";
+    // An asset folder named with a newline, a fake log line and a terminal escape.
+    const std::string cmd = testsupport::GameBinary().string() +
+                            " --headless --frames 1 --assets \"$(printf '/no/such\\n[error] forged\\033[2J')\" 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << out;
+    EXPECT_EQ(out.find("\n[error] forged"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\033'), std::string::npos) << out;
+    EXPECT_NE(out.find("/no/such\\n[error] forged\\x1b[2J"), std::string::npos) << out;
 }

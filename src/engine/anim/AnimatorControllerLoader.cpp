@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/assets/JsonPath.h"
+#include "engine/assets/TemplateParser.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -764,12 +765,9 @@ std::shared_ptr<AnimatorController> AnimatorControllerLoader::FromText(std::stri
                                                                        std::vector<std::string>* errors) {
     json doc;
     try {
-        doc = json::parse(text, nullptr, false);
-    } catch (const std::exception&) {
-        doc = json(json::value_t::discarded);
-    }
-    if (doc.is_discarded()) {
-        std::string line = std::string(source) + ": not valid JSON";
+        doc = json::parse(text);
+    } catch (const std::exception& e) {
+        std::string line = std::string(source) + ": " + TemplateParser::InvalidJson(e);
         Log::Error(line);
         if (errors) errors->push_back(std::move(line));
         return nullptr;

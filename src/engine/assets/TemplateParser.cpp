@@ -571,14 +571,18 @@ std::optional<Json> TemplateParser::ParseJson(std::string_view text, const std::
     try {
         return Json::parse(text.data(), text.data() + text.size());
     } catch (const Json::exception& e) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix; the
-        // rest names line and column.
-        std::string message = e.what();
-        if (const size_t close = message.find("] "); message.starts_with("[") && close != std::string::npos)
-            message.erase(0, close + 2);
-        errors.push_back({file, "/", "invalid JSON: " + message});
+        errors.push_back({file, "/", InvalidJson(e)});
         return std::nullopt;
     }
+}
+
+std::string TemplateParser::InvalidJson(const std::exception& parseError) {
+    // Drop the library's "[json.exception.parse_error.101] " prefix; the
+    // rest names line and column.
+    std::string message = parseError.what();
+    if (const size_t close = message.find("] "); message.starts_with("[") && close != std::string::npos)
+        message.erase(0, close + 2);
+    return "invalid JSON: " + message;
 }
 
 }  // namespace engine

@@ -40,6 +40,10 @@ public:
     static std::shared_ptr<const Template> ParseScene(const Json& document, const Source& source,
                                                       std::vector<AssetError>& errors);
     // JSON text to a document; a syntax error is reported with line and column.
+    // "invalid JSON: <what, at which line and column>" for a failed parse;
+    // every JSON data reader reports through this, so all name the place.
+    static std::string InvalidJson(const std::exception& parseError);
+
     static std::optional<Json> ParseJson(std::string_view text, const std::string& file,
                                          std::vector<AssetError>& errors);
 

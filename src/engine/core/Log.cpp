@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 
 namespace engine {
 namespace {
@@ -23,7 +24,37 @@ std::shared_ptr<spdlog::logger> GameLogger() {
     return logger;
 }
 
-void Write(spdlog::level::level_enum level, std::string_view message) {
+// One message is one log line, whatever it quotes: control characters (a
+// newline or terminal escape inside a path from the command line or a data
+// file) are written as \n, \t, \r or \xNN, so they can neither forge lines
+// nor drive the terminal. A backslash stays as it is.
+std::string EscapeControls(std::string_view message) {
+    std::string escaped;
+    escaped.reserve(message.size() + 8);
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            escaped += c;
+        } else if (c == '\n') {
+            escaped += "\\n";
+        } else if (c == '\t') {
+            escaped += "\\t";
+        } else if (c == '\r') {
+            escaped += "\\r";
+        } else {
+            escaped += fmt::format("\\x{:02x}", byte);
+        }
+    }
+    return escaped;
+}
+
+void Write(spdlog::level::level_enum level, std::string_view raw) {
+    const bool hasControls = std::any_of(raw.begin(), raw.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+    const std::string escaped = hasControls ? EscapeControls(raw) : std::string();
+    const std::string_view message = hasControls ? std::string_view(escaped) : raw;
     auto logger = GameLogger();
     if (!g_consoleEnabled.load(std::memory_order_relaxed)) {
         // Keep capture sinks fed; only the console sink is muted.

@@ -94,6 +94,20 @@ std::optional<float> PixelLength(std::string_view s) {
     return v;
 }
 
+// A length that is a number (with or without "px") yet no usable size:
+// zero, negative, infinite or not a number. The rasteriser fails on these
+// with no useful error, so they are refused by name.
+bool IsUnusableNumber(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    if (s.ends_with("px")) s.remove_suffix(2);
+    float v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const bool number = (ec == std::errc() || ec == std::errc::result_out_of_range) && end == s.data() + s.size() &&
+                        !s.empty();
+    return number && !(v > 0 && std::isfinite(v));
+}
+
 // The root tag's attribute text [start, end) (between "<svg" and '>').
 bool FindRootTag(std::string_view text, size_t& start, size_t& end, std::string& problem) {
     start = FindSvgRoot(text);
@@ -138,6 +152,13 @@ std::optional<ImageHeader> ReadSvgHeader(std::string_view text, std::string& pro
             viewBox = std::move(n);
     }
     std::optional<float> width, height;
+    for (const char* side : {"width", "height"}) {
+        if (auto value = Attribute(tag, side); value && IsUnusableNumber(*value)) {
+            problem = std::string("the <svg> root's ") + side + " '" + std::string(*value) +
+                      "' is not a positive size";
+            return std::nullopt;
+        }
+    }
     if (auto w = Attribute(tag, "width")) width = PixelLength(*w);
     if (auto h = Attribute(tag, "height")) height = PixelLength(*h);
     if (viewBox) {
@@ -153,6 +174,11 @@ std::optional<ImageHeader> ReadSvgHeader(std::string_view text, std::string& pro
     }
     if (!width || !height) {
         problem = "the <svg> root has neither a pixel width/height nor a viewBox";
+        return std::nullopt;
+    }
+    if (*width > kMaxArtSide || *height > kMaxArtSide) {
+        problem = fmt::format("the picture is {}x{} art pixels; art is limited to {} per side", *width, *height,
+                              kMaxArtSide);
         return std::nullopt;
     }
     header.width = *width;

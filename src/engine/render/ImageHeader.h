@@ -10,6 +10,11 @@
 
 namespace engine {
 
+// The largest picture side accepted, in art pixels. Rasterising grows with
+// the area (a 16384-pixel square would be a gigabyte of pixels); the game's
+// largest backgrounds are a few thousand wide.
+constexpr float kMaxArtSide = 8192;
+
 struct ImageHeader {
     float width = 0, height = 0;  // art pixels (SVG user units of the viewBox)
     // Where the art's own origin lies, as a fraction of the picture from its

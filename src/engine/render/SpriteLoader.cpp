@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/render/ImageHeader.h"
@@ -34,7 +35,67 @@ std::string ReadPrefix(const std::filesystem::path& file, size_t maxBytes) {
     return data;
 }
 
+// Reads at most `maxBytes` of the file; an empty optional when the file is
+// larger (or cannot be sized).
+std::optional<std::uintmax_t> SizeWithinLimit(const std::filesystem::path& file, std::string& problem) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        problem = "cannot be read (" + ec.message() + ")";
+        return std::nullopt;
+    }
+    if (size > kMaxArtFileBytes) {
+        problem = fmt::format("is {} bytes; art files are limited to {} bytes", size, kMaxArtFileBytes);
+        return std::nullopt;
+    }
+    return size;
+}
+
+// Links in SVG text: href / xlink:href attribute values and url(...) in
+// styles. Only references into the picture itself ("#id") and inline data
+// are self-contained.
+std::string ExternalLink(std::string_view text) {
+    auto external = [](std::string_view target) {
+        while (!target.empty() && (target.front() == ' ' || target.front() == '\'' || target.front() == '"'))
+            target.remove_prefix(1);
+        return !target.empty() && target.front() != '#' && !target.starts_with("data:");
+    };
+    for (size_t at = text.find("href"); at != std::string_view::npos; at = text.find("href", at + 4)) {
+        size_t i = at + 4;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+        if (i >= text.size() || text[i] != '=') continue;
+        ++i;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+        if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) continue;
+        const size_t end = text.find(text[i], i + 1);
+        if (end == std::string_view::npos) continue;
+        const std::string_view target = text.substr(i + 1, end - i - 1);
+        if (external(target)) return std::string(target);
+    }
+    for (size_t at = text.find("url("); at != std::string_view::npos; at = text.find("url(", at + 4)) {
+        const size_t end = text.find(')', at);
+        const std::string_view target = text.substr(at + 4, end == std::string_view::npos ? 0 : end - at - 4);
+        if (external(target)) return std::string(target);
+    }
+    return {};
+}
+
 }  // namespace
+
+std::string CheckArtFile(const std::filesystem::path& file) {
+    std::string problem;
+    const auto size = SizeWithinLimit(file, problem);
+    if (!size) return problem;
+    const std::string text = ReadPrefix(file, static_cast<size_t>(*size));
+    if (file.extension() == ".png") {
+        return ReadPngHeader(text, problem) ? std::string() : problem;
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "empty";
+    if (!ReadSvgHeader(text, problem)) return problem;
+    if (std::string link = ExternalLink(text); !link.empty())
+        return "links to '" + link + "' outside the picture; art must be self-contained";
+    return {};
+}
 
 SpriteLoader::SpriteLoader(std::filesystem::path assetRoot) : m_root(std::move(assetRoot)) {}
 SpriteLoader::~SpriteLoader() = default;
@@ -70,6 +131,10 @@ const ArtImage* SpriteLoader::Find(std::string_view resourcePath) {
         if (!std::filesystem::is_regular_file(file, ec)) continue;
         std::string problem;
         std::optional<ImageHeader> header;
+        if (!SizeWithinLimit(file, problem)) {
+            Log::Errorf("Sprite art '{}' cannot be used: it {}", relative, problem);
+            return remember(nullptr);
+        }
         if (format == ArtFormat::Svg) {
             header = ReadSvgHeader(ReadPrefix(file, 64 * 1024), problem);
         } else {

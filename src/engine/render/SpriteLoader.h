@@ -6,6 +6,7 @@
 // the TextureCache when a window draws them. A path that is refused, missing
 // or unreadable is logged once and resolves to nothing (the sprite draws
 // nothing and its bounds shrink to its position).
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,6 +39,17 @@ struct ResolvedSprite {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // region in picture fractions from top-left
     float pixelsPerUnit = 128;
 };
+
+// The largest art file accepted. The rasteriser's time and memory grow with
+// the file (a 50 MB picture takes seconds and more than a gigabyte); the
+// game's own art files are a few kilobytes.
+constexpr std::uintmax_t kMaxArtFileBytes = 2 * 1024 * 1024;
+
+// Empty when `file` is art the game can use; otherwise why not: too large,
+// no usable size (ReadSvgHeader), or, for SVG, a link to anything outside the
+// picture itself (the rasteriser follows none, so the art would be drawn
+// without it). The same rules SpriteLoader::Find applies, and more.
+std::string CheckArtFile(const std::filesystem::path& file);
 
 class SpriteLoader {
 public:

@@ -56,6 +56,9 @@ bool FullyOpaque(SDL_Surface* s) {
 // SVG rasterisation touches nothing shared, so it may run on any thread.
 SDL_Surface* RasteriseSvgFrom(SDL_RWops* rw, int width, int height) {
     if (!rw) return nullptr;
+    // SDL's error text is per thread and kept until replaced: cleared here,
+    // a failure never reports an older, unrelated error.
+    SDL_ClearError();
     SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
     if (!raw) return nullptr;
@@ -135,7 +138,10 @@ SDL_Surface* TextureCache::Rasterise(const ArtImage& art, int width, int height)
 const TextureCache::Entry* TextureCache::Store(std::uint64_t key, const ArtImage& art, SDL_Surface* surface,
                                                bool silhouette, std::optional<bool> knownOpaque) {
     if (!surface) {
-        Log::Errorf("Sprite art '{}' could not be rasterised: {}", art.path, SDL_GetError());
+        // Batches rasterise on worker threads, whose SDL error text this
+        // thread cannot see: the message names what is known for sure.
+        Log::Errorf("Sprite art '{}' ({}) could not be rasterised at the size asked for", art.path,
+                    art.file.string());
         m_failed[art.id] = true;
         return nullptr;
     }

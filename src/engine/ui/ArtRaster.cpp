@@ -8,7 +8,10 @@
 namespace engine::ui {
 
 SDL_Surface* RasteriseArt(const ArtImage& art, int width, int height) {
-    if (width <= 0 || height <= 0) return nullptr;
+    // The same per-side limit the sprite textures keep (see TextureCache).
+    constexpr int kMaxRasterSide = 4096;
+    if (width <= 0 || height <= 0 || width > kMaxRasterSide || height > kMaxRasterSide) return nullptr;
+    SDL_ClearError();
     SDL_Surface* raw = nullptr;
     if (art.format == ArtFormat::Svg) {
         SDL_RWops* rw = SDL_RWFromFile(art.file.string().c_str(), "rb");

@@ -206,13 +206,16 @@ std::optional<CharacterSave> CharacterSave::FromJson(std::string_view text) {
 
 bool CharacterSave::Save(engine::KeyValueStore& store, std::string_view saveName) const {
     const std::string text = ToJson();
-    // Main entry and backup go in one commit: both or neither.
-    const bool written = store.SetString(saveName, text) && store.SetString(BackupKey(saveName), text);
-    if (!written || !store.Save()) {
+    // Main entry and backup go in one commit: both or neither, also when
+    // the second write is refused.
+    const std::string backupKey = BackupKey(saveName);
+    const bool written = store.SetStringsTogether({{saveName, text}, {backupKey, text}});
+    const bool kept = written && store.Save();
+    // A store that only stands in for the disk says so itself, once.
+    if (!written || (!kept && store.NotKeptReason().empty())) {
         engine::Log::Errorf("The save game could not be stored under '{}'", saveName);
-        return false;
     }
-    return true;
+    return kept;
 }
 
 CharacterSave CharacterSave::Load(engine::KeyValueStore& store, std::string_view saveName) {
@@ -239,18 +242,20 @@ CharacterSave CharacterSave::Load(engine::KeyValueStore& store, std::string_view
 
 void CharacterSave::AddCoins(int newCoins) {
     engine::Log::Info("Adding coins to save game");
-    coins += newCoins;
+    coins = SaturatingAdd(coins, newCoins);
 }
 
+void CharacterSave::AddGems(int newGems) { gems = SaturatingAdd(gems, newGems); }
+
 bool CharacterSave::SpendCoins(int cost) {
-    if (coins - cost < 0) return false;
-    coins -= cost;
+    if (static_cast<std::int64_t>(coins) - cost < 0) return false;
+    coins = SaturatingAdd(coins, -static_cast<std::int64_t>(cost));
     return true;
 }
 
 bool CharacterSave::SpendGems(int cost) {
-    if (gems - cost < 0) return false;
-    gems -= cost;
+    if (static_cast<std::int64_t>(gems) - cost < 0) return false;
+    gems = SaturatingAdd(gems, -static_cast<std::int64_t>(cost));
     return true;
 }
 

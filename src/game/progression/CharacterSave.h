@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/progression/Currency.h"
 #include "game/progression/MilestoneReward.h"
 
 namespace engine {
@@ -76,8 +77,10 @@ public:
     static CharacterSave Load(engine::KeyValueStore& store, std::string_view saveName);
 
     // --- currencies --------------------------------------------------------
+    // Sums saturate at the limits of int: a balance near 2^31 - 1 plus a
+    // round's takings stays at the maximum instead of wrapping.
     void AddCoins(int newCoins);
-    void AddGems(int newGems) { gems += newGems; }
+    void AddGems(int newGems);
     bool SpendCoins(int cost);
     bool SpendGems(int cost);
     bool HasCoins(int cost) const { return coins >= cost; }

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "game/progression/Currency.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace game {
 
 SaveGame::SaveGame(engine::KeyValueStore* store) : m_store(store) {
     Load();
+    if (m_store && !m_store->NotKeptReason().empty()) WarnProgressNotKept(m_store->NotKeptReason());
 }
 
 void SaveGame::Load() {
@@ -19,15 +22,40 @@ bool SaveGame::Save() {
         engine::Log::Error("The save game cannot be stored: this game has no key-value store");
         return false;
     }
-    return m_record.Save(*m_store, defaultSaveName);
+    if (m_record.Save(*m_store, defaultSaveName)) return true;
+    WarnProgressNotKept(m_store->NotKeptReason().empty() ? "a save could not be written to the disk"
+                                                         : m_store->NotKeptReason());
+    return false;
+}
+
+void SaveGame::WarnProgressNotKept(std::string reason) {
+    if (cannotKeepProgress()) return;
+    m_progressWarning = std::move(reason);
+    engine::Log::Errorf("Progress cannot be kept ({}); the game goes on, but what is won now is lost when it "
+                        "closes",
+                        m_progressWarning);
+    std::erase_if(m_warningListeners, [](const WarningSubscriber& s) { return !s.owner; });
+    const std::vector<WarningSubscriber> now = m_warningListeners;
+    for (const WarningSubscriber& s : now) {
+        if (s.owner) s.listener->OnProgressCannotBeKept(m_progressWarning);
+    }
+}
+
+void SaveGame::SubscribeProgressWarning(engine::Component& owner, ProgressWarningListener& listener) {
+    UnsubscribeProgressWarning(listener);
+    m_warningListeners.push_back({engine::Handle<engine::Component>(&owner), &listener});
+}
+
+void SaveGame::UnsubscribeProgressWarning(const ProgressWarningListener& listener) {
+    std::erase_if(m_warningListeners, [&](const WarningSubscriber& s) { return s.listener == &listener; });
 }
 
 bool SaveGame::AddToSaveGame(const RoundTakings& takings) {
     m_record.AddCoins(takings.coins);
     m_record.AddGems(takings.gems);
-    m_record.keys += takings.keys;
-    m_record.specialKeys += takings.specialKeys;
-    m_record.totalGamesPlayed += 1;
+    m_record.keys = SaturatingAdd(m_record.keys, takings.keys);
+    m_record.specialKeys = SaturatingAdd(m_record.specialKeys, takings.specialKeys);
+    m_record.totalGamesPlayed = SaturatingAdd(m_record.totalGamesPlayed, 1);
     return Save();
 }
 

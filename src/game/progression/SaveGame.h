@@ -14,6 +14,13 @@
 //
 // A world without a store (some unit tests) still holds a record; Load then
 // gives a fresh one and Save reports failure.
+//
+// Progress that cannot be kept: when the store is only a stand-in in memory
+// (the save's file or folder is read-only, may not be read, or no store
+// could be made on disk), or when a save fails, the service enters the
+// "cannot keep progress" state once: one error line in the log, the reason in
+// progressWarning(), and every ProgressWarningListener told. The game goes
+// on; a notice on screen reads the state when it starts and listens after.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +44,13 @@ public:
     virtual void OnUnlocksChanged() = 0;
 };
 
+// Told once, when progress made now turns out not to be kept.
+class ProgressWarningListener {
+public:
+    virtual ~ProgressWarningListener() = default;
+    virtual void OnProgressCannotBeKept(const std::string& reason) = 0;
+};
+
 class SaveGame final : public engine::Service {
 public:
     static constexpr std::string_view defaultSaveName = "defaultSave";
@@ -50,14 +64,20 @@ public:
 
     // Replaces the held record with the stored one (see above).
     void Load();
-    // Stores the held record under "defaultSave". False (logged) when it
-    // could not be stored.
+    // Stores the held record under "defaultSave" (main entry and backup
+    // together or not at all). False (logged) when it did not reach the
+    // disk; the held record is unchanged either way.
     bool Save();
 
     // Credits a finished round: its coins (AddCoins), gems, keys and special
     // keys, one more game played, then stores the record. False (logged)
     // when it could not be stored; the record in memory is credited anyway.
     bool AddToSaveGame(const RoundTakings& takings);
+    // See "Progress that cannot be kept" above.
+    bool cannotKeepProgress() const { return !m_progressWarning.empty(); }
+    const std::string& progressWarning() const { return m_progressWarning; }
+    void SubscribeProgressWarning(engine::Component& owner, ProgressWarningListener& listener);
+    void UnsubscribeProgressWarning(const ProgressWarningListener& listener);
 
     // CharacterSave::UnlockWeapon / UnlockCostume, then the badges refresh.
     void UnlockWeapon(const std::string& weaponID);
@@ -76,8 +96,18 @@ private:
         UnlockListener* listener;
     };
 
+    struct WarningSubscriber {
+        engine::Handle<engine::Component> owner;
+        ProgressWarningListener* listener;
+    };
+
+    // Enters the "cannot keep progress" state (once).
+    void WarnProgressNotKept(std::string reason);
+
     engine::KeyValueStore* m_store;
     CharacterSave m_record;
+    std::string m_progressWarning;
+    std::vector<WarningSubscriber> m_warningListeners;
     std::vector<Subscriber> m_unlockListeners;
 };
 

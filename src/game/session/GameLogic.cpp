@@ -10,6 +10,7 @@
 #include "game/character/Character.h"
 #include "game/character/CharacterArea.h"
 #include "game/character/MenuStage.h"
+#include "game/progression/Currency.h"
 #include "game/progression/GameTables.h"
 #include "game/progression/SaveGame.h"
 #include "game/progression/TutorialStages.h"
@@ -268,7 +269,8 @@ PanelID GameLogic::ChooseEORScreen() const {
     if (services::AdManager::RewardedAdAvailable()) return PanelID::Continue;
     const SaveGame* save = world().GetService<SaveGame>();
     const int savedCoins = save ? save->record().coins : 0;
-    if (savedCoins + round()->stats.coinsCollected < kContinueCoinThreshold) return PanelID::EOR;
+    // Wide sum: a saved balance at the limit plus the round's coins.
+    if (SaturatingAdd(savedCoins, round()->stats.coinsCollected) < kContinueCoinThreshold) return PanelID::EOR;
     return PanelID::Continue;
 }
 

@@ -113,7 +113,7 @@ TEST(AnimatorControllerLoader, RefusesBrokenDocumentsNamingSourceAndPath) {
         const char* fragment;
     };
     const Case cases[] = {
-        {"{not json", "not valid JSON"},
+        {"{not json", "invalid JSON: parse error at line 1, column 3"},
         {"[]", "must be an object"},
         {R"({"layers": []})", "/layers"},
         {R"({"layer": [], "layers": [{"states": [{"name": "A"}]}]})", "/layer: unknown field"},

@@ -1,16 +1,13 @@
 // A writer killed with SIGKILL in the middle of its save loop must leave an
 // intact database holding at least the last save it completed.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 
+#include "KilledWriter.h"
 #include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
@@ -41,61 +38,7 @@ std::string SaveJson(std::int64_t counter) {
     }
 }
 
-// Runs the writer for `runFor`, kills it, and returns the last value it
-// reported as saved (0 if none).
-std::int64_t RunAndKillWriter(const std::filesystem::path& path, std::chrono::milliseconds runFor) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        RunWriter(path, fds[1]);
-    }
-    close(fds[1]);
-    std::int64_t last = 0;
-    auto readSome = [&](int timeoutMs) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, timeoutMs) <= 0) return false;
-        std::int64_t values[512];
-        const ssize_t n = read(fds[0], values, sizeof values);
-        if (n <= 0) return false;
-        // Reports are 8-byte writes to a pipe, so they arrive whole.
-        last = values[n / static_cast<ssize_t>(sizeof(std::int64_t)) - 1];
-        return true;
-    };
-    // The kill moment counts from the writer's first report, not from the
-    // fork: on a loaded machine opening the store can take longer than runFor.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (last == 0 && std::chrono::steady_clock::now() < giveUp) readSome(5);
-    const auto deadline = std::chrono::steady_clock::now() + runFor;
-    while (std::chrono::steady_clock::now() < deadline) readSome(5);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    while (readSome(0)) {
-    }
-    close(fds[0]);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "writer exited early, status " << status;
-    return last;
-}
-
-std::string IntegrityCheck(const std::filesystem::path& path) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW) {
-            result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        } else {
-            result = sqlite3_errmsg(db);
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
-}
+using storetest::IntegrityCheck;
 
 TEST(KeyValueStoreCrash, KilledWriterLeavesAnIntactStoreWithEveryReportedSave) {
     storetest::TempFolder folder;
@@ -105,7 +48,8 @@ TEST(KeyValueStoreCrash, KilledWriterLeavesAnIntactStoreWithEveryReportedSave) {
     // recovering what the previous one left.
     for (const int ms : {150, 260, 370, 90}) {
         SCOPED_TRACE("killed after " + std::to_string(ms) + " ms");
-        const std::int64_t reported = RunAndKillWriter(path, std::chrono::milliseconds(ms));
+        const std::int64_t reported = storetest::RunAndKillWriter([&](int fd) { RunWriter(path, fd); },
+                                                                   std::chrono::milliseconds(ms));
         ASSERT_GT(reported, previous) << "the writer saved nothing";
 
         EXPECT_EQ(IntegrityCheck(path), "ok");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestSupport.h"
 #include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
@@ -83,6 +84,14 @@ TEST(KeyValueStoreRecovery, DamagedFileIsMovedAsideAndAFreshStoreIsUsed) {
              bytes.replace(3 * 4096, 4096, Garbage(4096));
              storetest::WriteBytes(p, bytes);
          },
+         {}},
+        // A record claiming an impossible size makes SQLite answer "out of
+        // memory" on these, although memory is plentiful.
+        {"a database SQLite reads as out of memory (1)",
+         [](const fs::path& p) { fs::copy_file(testsupport::TestSourceDir() / "engine/storage/damaged/nomem-1.db", p); },
+         {}},
+        {"a database SQLite reads as out of memory (2)",
+         [](const fs::path& p) { fs::copy_file(testsupport::TestSourceDir() / "engine/storage/damaged/nomem-2.db", p); },
          {}},
         {"a database of some other layout",
          [](const fs::path& p) {
@@ -185,9 +194,11 @@ TEST(KeyValueStoreRecovery, NoPlaceOnDiskFallsBackToMemoryAndTheGameRuns) {
         EXPECT_FALSE(store->IsPersistent());
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.path.string()));
         EXPECT_TRUE(log.Contains(LogLevel::Error, "in-memory"));
+        // The game plays on, but a save is never reported as kept.
         ASSERT_TRUE(store->SetString("defaultSave", "{}"));
-        EXPECT_TRUE(store->Save());
+        EXPECT_FALSE(store->Save());
         EXPECT_EQ(store->GetString("defaultSave"), "{}");
+        EXPECT_NE(store->NotKeptReason().find(c.path.string()), std::string::npos);
     }
     EXPECT_TRUE(fs::is_directory(folder / "save.db"));  // left alone
     EXPECT_TRUE(CorruptCopies(folder.Path()).empty());

@@ -203,3 +203,44 @@ TEST(KeyValueStore, InMemoryStoreWorksButKeepsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+void RunSql(const std::filesystem::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST(KeyValueStore, WritesMadeTogetherLandTogetherOrNotAtAll) {
+    storetest::TempFolder folder;
+    const auto path = folder / "save.db";
+    {
+        auto store = KeyValueStore::Open(path);
+        ASSERT_TRUE(store->SetStringsTogether({{"main", "old"}, {"copy", "old"}}));
+        ASSERT_TRUE(store->Save());
+    }
+    // Another program's trigger refuses the second key, new or replaced.
+    RunSql(path,
+           "CREATE TRIGGER refuse_new BEFORE INSERT ON kv WHEN NEW.k = 'copy' BEGIN SELECT RAISE(ABORT, 'no'); END;"
+           "CREATE TRIGGER refuse_change BEFORE UPDATE ON kv WHEN NEW.k = 'copy' BEGIN SELECT RAISE(ABORT, 'no'); "
+           "END;");
+    {
+        auto store = KeyValueStore::Open(path);
+        ASSERT_TRUE(store->IsPersistent());
+        ASSERT_TRUE(store->SetInt("volume", 3));  // an unrelated write, pending before
+        LogCapture log;
+        EXPECT_FALSE(store->SetStringsTogether({{"main", "new"}, {"copy", "new"}}));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "copy"));
+        EXPECT_EQ(store->GetString("main"), "old");  // taken back at once
+        EXPECT_EQ(store->GetInt("volume"), 3);       // the earlier write stays pending
+        EXPECT_TRUE(store->Save());
+    }  // closing commits whatever is still pending
+    auto store = KeyValueStore::Open(path);
+    EXPECT_EQ(store->GetString("main"), "old");
+    EXPECT_EQ(store->GetString("copy"), "old");
+    EXPECT_EQ(store->GetInt("volume"), 3);
+}
+
+}  // namespace

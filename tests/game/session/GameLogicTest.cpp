@@ -3,6 +3,8 @@
 // death, the continue and the end of the round.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SessionFixture.h"
 #include "game/progression/SaveGame.h"
 #include "game/session/Session.h"
@@ -124,6 +126,12 @@ TEST_F(GameLogicTest, TheScreenAfterADeathDependsOnTheContinueAndTheCoins) {
         {false, 60, 40, game::PanelID::Continue},  // exactly the continue price
         {false, 60, 39, game::PanelID::EOR},
         {false, 0, 0, game::PanelID::EOR},
+        // A saved balance at the limits: the sum neither wraps nor overflows.
+        {false, std::numeric_limits<int>::max(), 1, game::PanelID::Continue},
+        {false, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), game::PanelID::Continue},
+        {false, std::numeric_limits<int>::min(), -1, game::PanelID::EOR},
+        {false, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), game::PanelID::EOR},
+        // Last: a continue once taken is never taken back.
         {true, 5000, 500, game::PanelID::EOR},  // the one continue is used
     };
     Begin(4);

@@ -12,6 +12,7 @@
 
 #include "engine/assets/JsonPath.h"
 #include "engine/assets/ResourcePath.h"
+#include "engine/assets/TemplateParser.h"
 #include "engine/core/ColorText.h"
 
 namespace engine {
@@ -236,9 +237,11 @@ Color ParticleEffect::ColorAt(float life) const {
 
 ParticleEffect::Result ParticleEffect::Parse(std::string_view text, std::string_view source) {
     Result result;
-    const json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        result.error = std::string(source) + ": not valid JSON";
+    json root;
+    try {
+        root = json::parse(text.begin(), text.end());
+    } catch (const json::exception& e) {
+        result.error = std::string(source) + ": " + TemplateParser::InvalidJson(e);
         return result;
     }
     auto effect = std::make_shared<ParticleEffect>();

@@ -44,7 +44,7 @@ TEST(SkeletonJson, RefusesBrokenFilesNamingTheFileAndPath) {
         std::string expected;
     };
     const Case cases[] = {
-        {"{", "not valid JSON"},
+        {"{\n  \"bones\": [", "invalid JSON: parse error at line 2, column 13"},
         {"[]", "/: expected an object"},
         {R"({"slots": []})", "/bones: missing"},
         {R"({"bones": []})", "/bones: a skeleton needs at least one bone"},

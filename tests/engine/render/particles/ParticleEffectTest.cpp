@@ -54,7 +54,7 @@ TEST(ParticleEffectJson, RefusesBrokenFilesNamingTheFileAndPath) {
         const char* expected;
     };
     const Case cases[] = {
-        {"{", "not valid JSON"},
+        {"{\n  \"bones\": [", "invalid JSON: parse error at line 2, column 13"},
         {R"({"maxParticle": 3})", "/maxParticle: unknown field"},
         {R"({"maxParticles": 0})", "/maxParticles: value 0 is outside 1 .. 4096"},
         {R"({"maxParticles": 1000000})", "/maxParticles: value 1e+06 is outside"},
