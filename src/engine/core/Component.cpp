@@ -15,10 +15,6 @@ World& Component::world() const {
     return m_gameObject->world();
 }
 
-bool Component::isActiveAndEnabled() const {
-    return m_enabled && m_gameObject != nullptr && m_gameObject->activeInHierarchy();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;

@@ -84,7 +84,7 @@ public:
 
     bool enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return m_enabled && m_objectActive; }
 
     // Type name used by templates and logs; registered types override it.
     virtual std::string_view TypeName() const { return "Component"; }
@@ -150,6 +150,10 @@ private:
     void ApplyActiveState(bool activeInHierarchy);
 
     GameObject* m_gameObject = nullptr;
+    // Mirrors m_gameObject->activeInHierarchy() (false without an object),
+    // kept by GameObject and World, so the per-frame loops asking
+    // isActiveAndEnabled() read nothing outside the component.
+    bool m_objectActive = false;
     std::vector<std::pair<std::string, std::function<void()>>> m_invokables;
     bool m_enabled = true;
     bool m_awoken = false;

@@ -29,6 +29,7 @@ void GameObject::SetActive(bool active) {
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref.m_gameObject = this;
+    ref.m_objectActive = m_activeInHierarchy;
     m_components.push_back(std::move(component));
     m_world->OnComponentAttached(ref);
     if (m_activeInHierarchy) ref.ApplyActiveState(true);
@@ -40,6 +41,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool active = m_activeSelf && (parent == nullptr || parent->gameObject().m_activeInHierarchy);
     if (active == m_activeInHierarchy) return;
     m_activeInHierarchy = active;
+    for (const auto& c : m_components) c->m_objectActive = active;  // before any callback can look
     // Index loops: callbacks may add components or children while we walk.
     for (size_t i = 0; i < m_components.size(); ++i) {
         Component* c = m_components[i].get();

@@ -211,6 +211,7 @@ void World::FlushDestroyed() {
             StopRoutines(*c);
             CancelInvokes(*c, "");
             c->m_gameObject = nullptr;
+            c->m_objectActive = false;
             auto& list = owner.m_components;
             auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
             if (it != list.end()) {

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/QueryTree.h"
 
 namespace engine {
 
@@ -15,6 +16,12 @@ GameObject& Collision2D::gameObject() const {
 Collider2D::~Collider2D() {
     // Teardown without callbacks: the objects around us may already be gone.
     if (m_link.physics) m_link.physics->ForgetCollider(*this);
+    delete m_link.parked;
+}
+
+bool Collider2D::isSimulated() const {
+    if (!m_link.physics) return false;
+    return !m_link.fixtures.empty() || (m_link.query && !m_link.query->pieces.empty());
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {

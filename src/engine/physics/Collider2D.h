@@ -30,6 +30,7 @@ class PhysicsWorld;
 class Rigidbody2D;
 class ContactTracker;
 struct StaticGroup;
+struct QueryBody;
 
 class Collider2D : public Component {
 public:
@@ -46,7 +47,7 @@ public:
     // The body this collider moves with, or none when it is static.
     Rigidbody2D* attachedRigidbody() const;
     // In the simulation now, with a valid shape.
-    bool isSimulated() const { return m_link.physics != nullptr && !m_link.fixtures.empty(); }
+    bool isSimulated() const;
     // The point of this collider nearest to `point` (the point itself when inside).
     Vec2 ClosestPoint(Vec2 point) const;
 
@@ -82,6 +83,12 @@ private:
         bool placedAlone = false;      // moved within its parent: keeps a body of its own
         bool fresh = false;            // registered since the last step
         std::vector<b2Fixture*> fixtures;
+        // On a query-only layer and static: its pieces live in the physics
+        // world's own tree instead of fixtures (body is then its group's
+        // shared body, or null).
+        QueryBody* query = nullptr;
+        // Those pieces while switched off, for switching back on unchanged.
+        QueryBody* parked = nullptr;
         std::uint32_t id = 0;  // registration number: orders contacts and query results
         int index = -1;        // slot in the world's collider list
         std::uint64_t stamp = 0;

@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PolygonDecomposition.h"
+#include "engine/physics/QueryTree.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -29,6 +32,10 @@ constexpr float kAngleSlop = 1e-6f;     // radians
 // meets a piece it would reject.
 constexpr float kWeld = 0.5f * b2_linearSlop;
 constexpr float kMinPieceArea = 1e-6f;  // square metres
+// A moving query-tree piece is filed with a margin of this many of its last
+// steps, up to the most (metres), besides the tree's own.
+constexpr float kTreeMarginSteps = 8.0f;
+constexpr float kMaxTreeMargin = 1.0f;
 
 b2Vec2 ToB2(Vec2 v) {
     return {v.x, v.y};
@@ -42,6 +49,35 @@ bool Finite(Vec2 v) {
 
 Collider2D* ColliderOf(const b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+}
+
+// A shape as the queries see it: a fixture on a Box2D body, or a piece in
+// the query tree. Either way the same shape and transform give the same answer.
+struct Piece {
+    const b2Shape* shape = nullptr;
+    const b2Transform* xf = nullptr;
+    Collider2D* collider = nullptr;
+    bool sensor = false;
+};
+
+Piece PieceOf(const b2Fixture* f) {
+    return {f->GetShape(), &f->GetBody()->GetTransform(), ColliderOf(f), f->IsSensor()};
+}
+Piece PieceOf(const QueryPiece& p) {
+    return {&p.shape(), &p.owner->xf, p.owner->collider, p.owner->sensor};
+}
+
+bool SameBits(const b2Transform& a, const b2Transform& b) {
+    return std::memcmp(&a.p, &b.p, sizeof a.p) == 0 && std::memcmp(&a.q, &b.q, sizeof a.q) == 0;
+}
+
+// Whether a query may report this piece. Layers are ours, not Box2D's
+// filter bits: those are 16-bit and the game has 32 layers.
+bool Accepts(const Piece& piece, std::uint32_t mask, bool triggers) {
+    const Collider2D* c = piece.collider;
+    if (!c || c->IsDestroyPending()) return false;
+    if (!LayerMask(mask).Contains(c->gameObject().layer())) return false;  // as it is now
+    return triggers || !piece.sensor;
 }
 
 struct Pose {
@@ -70,10 +106,10 @@ b2BodyType BoxTypeOf(RigidbodyType2D type) {
     return type == RigidbodyType2D::Static ? b2_staticBody : b2_dynamicBody;
 }
 
-// Closest point of a convex polygon fixture to `p` (world); `inside` when p is in it.
-b2Vec2 ClosestOnPolygon(const b2Fixture& fixture, const b2Vec2& p, bool& inside) {
-    const auto& shape = *static_cast<const b2PolygonShape*>(fixture.GetShape());
-    const b2Transform& xf = fixture.GetBody()->GetTransform();
+// Closest point of a convex polygon piece to `p` (world); `inside` when p is in it.
+b2Vec2 ClosestOnPolygon(const Piece& piece, const b2Vec2& p, bool& inside) {
+    const auto& shape = *static_cast<const b2PolygonShape*>(piece.shape);
+    const b2Transform& xf = *piece.xf;
     const b2Vec2 q = b2MulT(xf, p);
     inside = true;
     for (int i = 0; i < shape.m_count; ++i) {
@@ -101,52 +137,52 @@ b2Vec2 ClosestOnPolygon(const b2Fixture& fixture, const b2Vec2& p, bool& inside)
     return b2Mul(xf, best);
 }
 
-// Closest point of a fixture to `p`; `inside` when p is in it.
-b2Vec2 ClosestOnFixture(const b2Fixture& fixture, const b2Vec2& p, bool& inside) {
-    if (fixture.GetType() == b2Shape::e_circle) {
-        const auto& shape = *static_cast<const b2CircleShape*>(fixture.GetShape());
-        const b2Vec2 center = b2Mul(fixture.GetBody()->GetTransform(), shape.m_p);
+// Closest point of a piece to `p`; `inside` when p is in it.
+b2Vec2 ClosestOnPiece(const Piece& piece, const b2Vec2& p, bool& inside) {
+    if (piece.shape->GetType() == b2Shape::e_circle) {
+        const auto& shape = *static_cast<const b2CircleShape*>(piece.shape);
+        const b2Vec2 center = b2Mul(*piece.xf, shape.m_p);
         const b2Vec2 d = p - center;
         const float len = d.Length();
         inside = len <= shape.m_radius;
         if (inside) return p;
         return center + (shape.m_radius / len) * d;
     }
-    return ClosestOnPolygon(fixture, p, inside);
+    return ClosestOnPolygon(piece, p, inside);
 }
 
-// Distance from `p` to the fixture's surface, 0 when inside. Exact for
+// Distance from `p` to the piece's surface, 0 when inside. Exact for
 // polygons: b2TestOverlap would count Box2D's 1 cm polygon skin as shape.
-float DistanceToFixture(const b2Fixture& fixture, const b2Vec2& p) {
+float DistanceToPiece(const Piece& piece, const b2Vec2& p) {
     bool inside = false;
-    const b2Vec2 closest = ClosestOnFixture(fixture, p, inside);
+    const b2Vec2 closest = ClosestOnPiece(piece, p, inside);
     return inside ? 0.0f : b2Distance(closest, p);
 }
 
-// Calls f(fixture) for every fixture whose fat box meets `box`.
+// Calls f(piece) for every fixture and query-tree piece whose fat box meets `box`.
 template <typename F>
-void QueryBox(b2World& world, const b2AABB& box, F&& f) {
+void QueryBox(b2World& world, const b2DynamicTree& tree, const b2AABB& box, F&& f) {
     struct Callback final : b2QueryCallback {
         F* fn;
         explicit Callback(F* g) : fn(g) {}
         bool ReportFixture(b2Fixture* fixture) override {
-            (*fn)(fixture);
+            (*fn)(PieceOf(fixture));
             return true;
         }
     } callback(&f);
     world.QueryAABB(&callback, box);
+    struct TreeCallback {
+        const b2DynamicTree* tree;
+        F* fn;
+        bool QueryCallback(int32 proxy) {
+            (*fn)(PieceOf(*static_cast<const QueryPiece*>(tree->GetUserData(proxy))));
+            return true;
+        }
+    } inTree{&tree, &f};
+    tree.Query(&inTree, box);
 }
 
 }  // namespace
-
-// Whether a query may report this fixture. Layers are ours, not Box2D's
-// filter bits: those are 16-bit and the game has 32 layers.
-bool PhysicsWorld::Accepts(const b2Fixture* fixture, std::uint32_t mask, bool triggers) {
-    const Collider2D* c = ColliderOf(fixture);
-    if (!c || c->IsDestroyPending()) return false;
-    if (!LayerMask(mask).Contains(c->gameObject().layer())) return false;  // as it is now
-    return triggers || !fixture->IsSensor();
-}
 
 // One shared static body at a parent object's pose.
 struct StaticGroup {
@@ -217,8 +253,9 @@ private:
 // dropping pieces Box2D could not simulate.
 class PhysicsWorld::FixtureBuilder final : public ShapeSink {
 public:
-    FixtureBuilder(b2Body& body, const b2Transform& toBody, Collider2D& collider)
-        : m_body(body), m_toBody(toBody), m_collider(collider) {}
+    // Onto `query`'s pieces when it is given, else onto `body` as fixtures.
+    FixtureBuilder(b2Body* body, QueryBody* query, const b2Transform& toBody, Collider2D& collider)
+        : m_body(body), m_query(query), m_toBody(toBody), m_collider(collider) {}
 
     void AddCircle(Vec2 center, float radius) override {
         if (!(radius >= 0.001f) || !std::isfinite(radius) || !Finite(center)) {
@@ -268,6 +305,18 @@ public:
 
 private:
     void Create(const b2Shape& shape) {
+        if (m_query) {
+            // The tree's proxies point into the pieces: they are made once
+            // the whole collider is built (InsertPieces).
+            QueryPiece& piece = m_query->pieces.emplace_back();
+            piece.owner = m_query;
+            piece.isCircle = shape.GetType() == b2Shape::e_circle;
+            if (piece.isCircle)
+                piece.circle = static_cast<const b2CircleShape&>(shape);
+            else
+                piece.polygon = static_cast<const b2PolygonShape&>(shape);
+            return;
+        }
         b2FixtureDef def;
         def.shape = &shape;
         def.density = 1.0f;  // the body's mass is set from Rigidbody2D::mass afterwards
@@ -275,10 +324,11 @@ private:
         def.restitution = 0.0f;
         def.isSensor = m_collider.isTrigger;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&m_collider);
-        m_collider.m_link.fixtures.push_back(m_body.CreateFixture(&def));
+        m_collider.m_link.fixtures.push_back(m_body->CreateFixture(&def));
     }
 
-    b2Body& m_body;
+    b2Body* m_body;
+    QueryBody* m_query;
     b2Transform m_toBody;
     Collider2D& m_collider;
     std::string m_problem;
@@ -292,7 +342,8 @@ PhysicsWorld::PhysicsWorld(PhysicsLayers layers, PhysicsSettings settings)
       m_settings(settings),
       m_contacts(std::make_unique<ContactTracker>()),
       m_listener(std::make_unique<Listener>(*m_contacts, m_layers)),
-      m_world(std::make_unique<b2World>(ToB2(settings.gravity))) {
+      m_world(std::make_unique<b2World>(ToB2(settings.gravity))),
+      m_queryTree(std::make_unique<b2DynamicTree>()) {
     m_world->SetAllowSleeping(false);
     m_world->SetContactListener(m_listener.get());
     m_world->SetContactFilter(m_listener.get());
@@ -311,6 +362,8 @@ PhysicsWorld::~PhysicsWorld() {
         c->m_link.rigidbody = nullptr;
         c->m_link.group = nullptr;
         c->m_link.fixtures.clear();
+        delete c->m_link.query;
+        c->m_link.query = nullptr;
     }
     for (Rigidbody2D* rb : m_bodies) {
         rb->m_link.physics = nullptr;
@@ -350,6 +403,14 @@ void PhysicsWorld::RegisterCollider(Collider2D& c) {
 void PhysicsWorld::UnregisterCollider(Collider2D& c) {
     if (c.m_link.physics != this) return;
     m_contacts->RemoveCollider(c, true);  // while attached: exits carry its body's velocity
+    if (c.m_link.query && !c.IsDestroyPending()) {
+        // Switched off: keep the pieces for switching back on (ReuseParked).
+        QueryBody* query = std::exchange(c.m_link.query, nullptr);
+        RemovePieces(*query);
+        query->stamp = c.m_link.stamp;
+        delete c.m_link.parked;
+        c.m_link.parked = query;
+    }
     Detach(c);
     RemoveFromList(c);
     c.m_link.physics = nullptr;
@@ -503,6 +564,10 @@ void PhysicsWorld::Attach(Collider2D& c) {
         link.rigidbody = nullptr;
         link.group = group;
         group->members.push_back(&c);
+    } else if (IsQueryOnly(c.gameObject().layer())) {
+        link.body = nullptr;  // placed by its query body alone
+        link.ownsBody = false;
+        link.rigidbody = nullptr;
     } else {
         b2BodyDef def;
         def.type = b2_staticBody;
@@ -513,8 +578,90 @@ void PhysicsWorld::Attach(Collider2D& c) {
         link.rigidbody = nullptr;
     }
     link.stamp = t.changeStamp();
+    if (!rb && IsQueryOnly(c.gameObject().layer())) {
+        if (ReuseParked(c)) return;
+        link.query = new QueryBody;
+        link.query->collider = &c;
+        // Where a body of its own would stand; in a group, the group's body.
+        if (!link.group) link.query->xf.Set(ToB2(pose.position), pose.angle);
+    }
     BuildFixtures(c);
     if (rb) ApplyMass(*rb);
+}
+
+bool PhysicsWorld::ReuseParked(Collider2D& c) {
+    auto& link = c.m_link;
+    QueryBody* parked = std::exchange(link.parked, nullptr);
+    if (!parked) return false;
+    const Pose pose = PoseOf(c.transform());
+    b2Transform xf;
+    if (link.group)
+        xf = link.body->GetTransform();
+    else
+        xf.Set(ToB2(pose.position), pose.angle);
+    // A build now would make the very same pieces from the very same inputs.
+    const bool same = parked->clean && parked->stamp == c.transform().changeStamp() &&
+                      parked->groupOwner == (link.group ? link.group->owner : nullptr) &&
+                      SameBits(xf, parked->xf) && !c.ShapeChanged() &&
+                      Collider2D::Same(c.offset, link.builtOffset) && pose.scale == link.builtScale &&
+                      c.gameObject().layer() == link.layer && link.matrixVersion == m_layers.version();
+    if (!same) {
+        delete parked;
+        return false;
+    }
+    parked->sensor = c.isTrigger;
+    link.trigger = c.isTrigger;
+    link.query = parked;
+    InsertPieces(*parked);
+    return true;
+}
+
+bool PhysicsWorld::IsQueryOnly(int layer) {
+    if (m_queryOnlyVersion != m_layers.version()) {
+        std::uint32_t paired = 0;  // layers some layer collides with
+        for (int l = 0; l < PhysicsLayers::kCount; ++l) paired |= m_layers.CollisionMask(l);
+        m_queryOnlyLayers = 0;
+        for (int l = 0; l < PhysicsLayers::kCount; ++l) {
+            if (m_layers.CollisionMask(l) == 0 && (paired & (1u << l)) == 0) m_queryOnlyLayers |= 1u << l;
+        }
+        m_queryOnlyVersion = m_layers.version();
+    }
+    return layer >= 0 && layer < PhysicsLayers::kCount && ((m_queryOnlyLayers >> layer) & 1u) != 0;
+}
+
+void PhysicsWorld::InsertPieces(QueryBody& q) {
+    for (QueryPiece& piece : q.pieces) {
+        b2AABB box;
+        piece.shape().ComputeAABB(&box, q.xf, 0);
+        piece.fat = box;
+        piece.proxy = m_queryTree->CreateProxy(box, &piece);
+    }
+}
+
+void PhysicsWorld::RemovePieces(QueryBody& q) {
+    for (QueryPiece& piece : q.pieces) {
+        if (piece.proxy >= 0) m_queryTree->DestroyProxy(piece.proxy);
+        piece.proxy = -1;
+    }
+}
+
+void PhysicsWorld::MovePieces(QueryBody& q, const b2Transform& xf) {
+    const b2Vec2 step = xf.p - q.xf.p;
+    q.xf = xf;
+    // Margin for a piece on the move: several times its last step, so
+    // something going to and fro is re-filed in the tree now and then rather
+    // than at every few steps. Queries test shapes exactly, so a wide box
+    // costs only a candidate more.
+    const float margin = std::min(kMaxTreeMargin, kTreeMarginSteps * std::max(std::fabs(step.x), std::fabs(step.y)));
+    for (QueryPiece& piece : q.pieces) {
+        if (piece.proxy < 0) continue;
+        b2AABB box;
+        piece.shape().ComputeAABB(&box, xf, 0);
+        if (piece.fat.Contains(box)) continue;
+        piece.fat.lowerBound = box.lowerBound - b2Vec2(margin, margin);
+        piece.fat.upperBound = box.upperBound + b2Vec2(margin, margin);
+        m_queryTree->MoveProxy(piece.proxy, piece.fat, b2Vec2_zero);
+    }
 }
 
 void PhysicsWorld::Detach(Collider2D& c) {
@@ -527,6 +674,11 @@ void PhysicsWorld::Detach(Collider2D& c) {
         }
     }
     link.fixtures.clear();
+    if (link.query) {
+        RemovePieces(*link.query);
+        delete link.query;
+        link.query = nullptr;
+    }
     if (Rigidbody2D* rb = link.rigidbody) {
         std::erase(rb->m_link.colliders, &c);
         if (rb->m_link.body) ApplyMass(*rb);
@@ -581,8 +733,16 @@ void PhysicsWorld::SyncGroup(StaticGroup& g) {
     const Pose pose = PoseOf(t);
     if (!pose.valid) return;  // members notice their own pose and wait
     const b2Transform& xf = g.body->GetTransform();
-    if (FromB2(xf.p) != pose.position || xf.q.GetAngle() != pose.angle)
+    if (FromB2(xf.p) != pose.position || xf.q.GetAngle() != pose.angle) {
         g.body->SetTransform(ToB2(pose.position), pose.angle);
+        MoveGroupPieces(g);
+    }
+}
+
+void PhysicsWorld::MoveGroupPieces(StaticGroup& g) {
+    for (Collider2D* c : g.members) {
+        if (c->m_link.query) MovePieces(*c->m_link.query, g.body->GetTransform());
+    }
 }
 
 void PhysicsWorld::OnObjectFreed(World& /*world*/, GameObject& object) {
@@ -598,11 +758,15 @@ void PhysicsWorld::BuildFixtures(Collider2D& c) {
     auto& link = c.m_link;
     for (b2Fixture* f : link.fixtures) link.body->DestroyFixture(f);
     link.fixtures.clear();
+    if (link.query) {
+        RemovePieces(*link.query);
+        link.query->pieces.clear();
+    }
 
     const Pose pose = PoseOf(c.transform());
     b2Transform toBody;
     toBody.SetIdentity();
-    if (!link.ownsBody && (link.group || &link.rigidbody->gameObject() != &c.gameObject())) {
+    if (link.group || (link.rigidbody && &link.rigidbody->gameObject() != &c.gameObject())) {
         // On a parent's body: its frame relative to the body's.
         b2Transform own;
         own.Set(ToB2(pose.position), pose.angle);
@@ -617,8 +781,17 @@ void PhysicsWorld::BuildFixtures(Collider2D& c) {
     link.matrixVersion = m_layers.version();
     c.SnapshotShape();
 
-    FixtureBuilder builder(*link.body, toBody, c);
+    if (QueryBody* q = link.query) {
+        if (link.group) q->xf = link.body->GetTransform();
+        q->sensor = c.isTrigger;
+        q->groupOwner = link.group ? link.group->owner : nullptr;
+    }
+    FixtureBuilder builder(link.body, link.query, toBody, c);
     c.BuildShapes(builder, pose.scale);
+    if (QueryBody* q = link.query) {
+        InsertPieces(*q);
+        q->clean = builder.problem().empty() && builder.dropped() == 0;
+    }
 
     if (!builder.problem().empty() || builder.dropped() > 0) {
         std::string what = builder.problem();
@@ -641,8 +814,10 @@ void PhysicsWorld::ApplyFilter(Collider2D& c) {
     // step; re-placing the body where it is makes that step also look for
     // pairs the new layer allows, so the change counts at once.
     for (b2Fixture* f : c.m_link.fixtures) f->Refilter();
-    if (c.m_link.body && !c.m_link.fixtures.empty())
+    if (c.m_link.body && !c.m_link.fixtures.empty()) {
         c.m_link.body->SetTransform(c.m_link.body->GetPosition(), c.m_link.body->GetAngle());
+        if (c.m_link.group) MoveGroupPieces(*c.m_link.group);  // the shared body's rotation may round anew
+    }
 }
 
 void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
@@ -793,7 +968,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
 
 void PhysicsWorld::SyncCollider(Collider2D& c, SyncMode mode) {
     auto& link = c.m_link;
-    if (!link.body) {
+    if (!link.body && !link.query) {
         Attach(c);
         return;
     }
@@ -832,6 +1007,13 @@ void PhysicsWorld::SyncCollider(Collider2D& c, SyncMode mode) {
             const b2Transform& xf = link.body->GetTransform();
             if (FromB2(xf.p) != pose.position || xf.q.GetAngle() != pose.angle)
                 link.body->SetTransform(ToB2(pose.position), pose.angle);
+        } else if (link.query && !link.group) {
+            const b2Transform& xf = link.query->xf;
+            if (FromB2(xf.p) != pose.position || xf.q.GetAngle() != pose.angle) {
+                b2Transform moved;
+                moved.Set(ToB2(pose.position), pose.angle);
+                MovePieces(*link.query, moved);
+            }
         } else if (link.group || (link.rigidbody && &link.rigidbody->gameObject() != &c.gameObject())) {
             b2Transform own;
             own.Set(ToB2(pose.position), pose.angle);
@@ -858,9 +1040,18 @@ void PhysicsWorld::SyncCollider(Collider2D& c, SyncMode mode) {
     if (mode == SyncMode::Query) return;
     if (c.isTrigger != link.trigger) {
         for (b2Fixture* f : link.fixtures) f->SetSensor(c.isTrigger);
+        if (link.query) link.query->sensor = c.isTrigger;
         link.trigger = c.isTrigger;
     }
-    if (c.gameObject().layer() != link.layer || m_layers.version() != link.matrixVersion) ApplyFilter(c);
+    if (c.gameObject().layer() != link.layer || m_layers.version() != link.matrixVersion) {
+        // Onto or off a query-only layer: the collider changes homes.
+        if ((!link.rigidbody && IsQueryOnly(c.gameObject().layer())) != (link.query != nullptr)) {
+            Detach(c);
+            Attach(c);
+            return;
+        }
+        ApplyFilter(c);
+    }
 }
 
 void PhysicsWorld::WriteBack() {
@@ -923,9 +1114,9 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, f
         b2AABB box;
         box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
         box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
-        QueryBox(*m_world, box, [&](b2Fixture* f) {
-            if (!Accepts(f, mask.value, triggers) || !f->TestPoint(p)) return;
-            Collider2D* c = ColliderOf(f);
+        QueryBox(*m_world, *m_queryTree, box, [&](const Piece& piece) {
+            if (!Accepts(piece, mask.value, triggers) || !piece.shape->TestPoint(*piece.xf, p)) return;
+            Collider2D* c = piece.collider;
             if (!inside || c->m_link.id < inside->m_link.id) inside = c;
         });
         if (inside) return RaycastHit2D{origin, -dir, 0.0f, 0.0f, inside};
@@ -934,15 +1125,18 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, f
     struct Callback final : b2RayCastCallback {
         std::uint32_t mask;
         bool triggers;
-        b2Fixture* fixture = nullptr;
+        Piece found;
         float fraction = 2.0f;
         std::uint32_t id = 0;
         b2Vec2 point, normal;
         float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
-            if (!Accepts(f, mask, triggers)) return -1.0f;  // pass through
-            const std::uint32_t cid = ColliderOf(f)->m_link.id;
+            return Report(PieceOf(f), p, n, fr);
+        }
+        float Report(const Piece& piece, const b2Vec2& p, const b2Vec2& n, float fr) {
+            if (!Accepts(piece, mask, triggers)) return -1.0f;  // pass through
+            const std::uint32_t cid = piece.collider->m_link.id;
             if (fr < fraction || (fr == fraction && cid < id)) {
-                fixture = f;
+                found = piece;
                 fraction = fr;
                 id = cid;
                 point = p;
@@ -956,10 +1150,28 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, f
     const b2Vec2 p1 = ToB2(origin);
     const b2Vec2 p2 = ToB2(origin + dir * reach);
     m_world->RayCast(&callback, p1, p2);
-    if (!callback.fixture) return std::nullopt;
+    // The query tree, as Box2D's own ray cast walks its broad phase.
+    struct TreeRay {
+        const b2DynamicTree* tree;
+        Callback* callback;
+        float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
+            const auto& piece = *static_cast<const QueryPiece*>(tree->GetUserData(proxy));
+            b2RayCastOutput output;
+            if (!piece.shape().RayCast(&output, input, piece.owner->xf, 0)) return input.maxFraction;
+            const float fraction = output.fraction;
+            const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            return callback->Report(PieceOf(piece), point, output.normal, fraction);
+        }
+    } treeRay{m_queryTree.get(), &callback};
+    b2RayCastInput ray;
+    ray.p1 = p1;
+    ray.p2 = p2;
+    ray.maxFraction = 1.0f;
+    m_queryTree->RayCast(&treeRay, ray);
+    if (!callback.found.collider) return std::nullopt;
 
     RaycastHit2D hit;
-    hit.collider = ColliderOf(callback.fixture);
+    hit.collider = callback.found.collider;
     hit.point = FromB2(callback.point);
     hit.normal = FromB2(callback.normal);
     // Over long rays the fraction's float precision costs millimetres (the
@@ -974,8 +1186,9 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, f
     input.p2 = ToB2(start + dir * stretch);
     input.maxFraction = 1.0f;
     b2RayCastOutput output;
-    for (int child = 0; child < callback.fixture->GetShape()->GetChildCount(); ++child) {
-        if (callback.fixture->RayCast(&output, input, child)) {
+    const Piece& piece = callback.found;
+    for (int child = 0; child < piece.shape->GetChildCount(); ++child) {
+        if (piece.shape->RayCast(&output, input, *piece.xf, child)) {
             hit.point = start + dir * (output.fraction * stretch);
             hit.normal = FromB2(output.normal);
             break;
@@ -1005,10 +1218,10 @@ int PhysicsWorld::OverlapCircleNonAlloc(Vec2 point, float radius, Collider2D** r
     b2AABB box;
     box.lowerBound = center - b2Vec2(radius, radius);
     box.upperBound = center + b2Vec2(radius, radius);
-    QueryBox(*m_world, box, [&](b2Fixture* f) {
-        if (!Accepts(f, mask.value, true)) return;
-        const float d = DistanceToFixture(*f, center);
-        if (d < radius) m_scratch.push_back({d, ColliderOf(f)});
+    QueryBox(*m_world, *m_queryTree, box, [&](const Piece& piece) {
+        if (!Accepts(piece, mask.value, true)) return;
+        const float d = DistanceToPiece(piece, center);
+        if (d < radius) m_scratch.push_back({d, piece.collider});
     });
     // One entry per collider (its nearest piece), then nearest first.
     std::sort(m_scratch.begin(), m_scratch.end(), [](const Found& a, const Found& b) {
@@ -1038,7 +1251,7 @@ Vec2 PhysicsWorld::ClosestPoint(const Collider2D& collider, Vec2 point) {
         return collider.transform().position().xy();
     }
     Sync(SyncMode::Query);
-    if (collider.m_link.physics != this || collider.m_link.fixtures.empty()) {
+    if (collider.m_link.physics != this || !collider.isSimulated()) {
         Log::Warningf(
             "{} on '{}' is not in the physics simulation; its closest point is its object's position",
             collider.TypeName(), collider.gameObject().name());
@@ -1047,14 +1260,23 @@ Vec2 PhysicsWorld::ClosestPoint(const Collider2D& collider, Vec2 point) {
     const b2Vec2 p = ToB2(point);
     b2Vec2 best = p;
     float bestDist = -1.0f;
-    for (const b2Fixture* f : collider.m_link.fixtures) {
+    const auto consider = [&](const Piece& piece) {
         bool inside = false;
-        const b2Vec2 c = ClosestOnFixture(*f, p, inside);
-        if (inside) return point;
+        const b2Vec2 c = ClosestOnPiece(piece, p, inside);
+        if (inside) return true;
         const float d = b2DistanceSquared(c, p);
         if (bestDist < 0.0f || d < bestDist) {
             bestDist = d;
             best = c;
+        }
+        return false;
+    };
+    for (const b2Fixture* f : collider.m_link.fixtures) {
+        if (consider(PieceOf(f))) return point;
+    }
+    if (const QueryBody* q = collider.m_link.query) {
+        for (const QueryPiece& piece : q->pieces) {
+            if (consider(PieceOf(piece))) return point;
         }
     }
     return FromB2(best);

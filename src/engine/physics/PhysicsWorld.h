@@ -29,6 +29,12 @@
 // Coming back starts contacts afresh. Colliders whose object is waiting for
 // destruction are not reported by queries.
 //
+// Static colliders on a query-only layer (one the collision matrix pairs
+// with nothing) are kept outside the Box2D world, in a tree of their own that
+// every query also searches: moving them costs no pair finding, and switching
+// one off and on again unchanged puts its pieces back rather than rebuilding
+// them. Queries answer exactly as if they were fixtures.
+//
 // Bodies never sleep: objects are moved by setting positions and must keep
 // reporting contacts.
 //
@@ -53,6 +59,8 @@
 
 class b2World;
 class b2Fixture;
+class b2DynamicTree;
+struct b2Transform;
 
 namespace engine {
 
@@ -62,6 +70,7 @@ class ContactTracker;
 class GameObject;
 class Transform;
 struct StaticGroup;
+struct QueryBody;
 
 class PhysicsWorld final : public Service {
 public:
@@ -148,13 +157,25 @@ private:
     StaticGroup* GroupFor(const GameObject& owner);
     void LeaveGroup(Collider2D& collider);
     void SyncGroup(StaticGroup& group);
-    static bool Accepts(const b2Fixture* fixture, std::uint32_t mask, bool triggers);
+    // Layers the collision matrix pairs with nothing, in either direction:
+    // static colliders on them go into m_queryTree.
+    bool IsQueryOnly(int layer);
+    void InsertPieces(QueryBody& body);
+    void RemovePieces(QueryBody& body);
+    void MovePieces(QueryBody& body, const b2Transform& xf);
+    void MoveGroupPieces(StaticGroup& group);  // after its body moved
+    // Gives a collider switched back on its parked pieces when nothing they
+    // were built from has changed; false (and the parked pieces dropped) else.
+    bool ReuseParked(Collider2D& collider);
 
     PhysicsLayers m_layers;
     PhysicsSettings m_settings;
     std::unique_ptr<ContactTracker> m_contacts;
     std::unique_ptr<Listener> m_listener;
     std::unique_ptr<b2World> m_world;
+    std::unique_ptr<b2DynamicTree> m_queryTree;
+    std::uint32_t m_queryOnlyLayers = 0;
+    std::uint64_t m_queryOnlyVersion = 0;  // matrix version m_queryOnlyLayers was worked out for
     std::vector<Collider2D*> m_colliders;
     // What moved (or waits to be attached) since the last sync, each once:
     // a query with nothing here syncs nothing.

@@ -182,3 +182,35 @@ TEST(Lifecycle, DelayedDestroyUsesTheGameClock) {
     for (int i = 0; i < 5; ++i) world.Tick(0.016f);
     EXPECT_FALSE(h);
 }
+
+TEST(Lifecycle, ActiveAndEnabledFollowsTheObjectTheParentsAndTheComponentsOwnSwitch) {
+    // What each callback sees of isActiveAndEnabled: OnEnable true, OnDisable false.
+    struct Seer : ComponentT<Seer> {
+        std::vector<bool> seen;
+        void OnEnable() override { seen.push_back(isActiveAndEnabled()); }
+        void OnDisable() override { seen.push_back(isActiveAndEnabled()); }
+    };
+    World world;
+    GameObject& parent = world.CreateGameObject("Parent");
+    GameObject& child = world.CreateGameObject("Child");
+    child.transform().SetParent(&parent.transform());
+    auto& seer = child.AddComponent<Seer>();
+    EXPECT_TRUE(seer.isActiveAndEnabled());
+
+    parent.SetActive(false);
+    EXPECT_FALSE(seer.isActiveAndEnabled());
+    auto& late = child.AddComponent<Seer>();  // added under an inactive parent
+    EXPECT_FALSE(late.isActiveAndEnabled());
+    child.transform().SetParent(nullptr);  // out from under it
+    EXPECT_TRUE(seer.isActiveAndEnabled());
+    EXPECT_TRUE(late.isActiveAndEnabled());
+    seer.SetEnabled(false);
+    EXPECT_FALSE(seer.isActiveAndEnabled());
+    seer.SetEnabled(true);
+    EXPECT_EQ(seer.seen, (std::vector<bool>{true, false, true, false, true}));
+
+    world.Destroy(late);
+    world.Tick(0.02f);
+    child.SetActive(false);
+    EXPECT_FALSE(seer.isActiveAndEnabled());
+}
