@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/ArtReferences.h"
+#include "support/HeadlessGame.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ void Write(const std::filesystem::path& file, const std::string& text) {
 }  // namespace
 
 TEST(ArtReferences, ReportsMissingPicturesOnlyInPictureFields) {
-    const auto root = std::filesystem::temp_directory_path() / "hoprun_art_refs";
-    std::filesystem::remove_all(root);
+    const testsupport::TempDataDir folder("art-refs");
+    const std::filesystem::path& root = folder.path();
     Write(root / "Art/Parts/arm.svg",
           R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8" viewBox="0 0 8 8"/>)");
     Write(
@@ -34,5 +35,4 @@ TEST(ArtReferences, ReportsMissingPicturesOnlyInPictureFields) {
         problems[0].find("Skeletons/fig.json: /skins/0/attachments/arm/leg/sprite: art 'Art/Parts/leg'"), 0u)
         << problems[0];
     EXPECT_NE(problems[1].find("Particles/bad.json"), std::string::npos) << problems[1];
-    std::filesystem::remove_all(root);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "support/HeadlessGame.h"
 #include "support/TestSupport.h"
 
 using app::Options;
@@ -58,7 +59,9 @@ int RunGame(const std::string& args) {
 
 TEST(GameBinary, ExitCodes) {
     ASSERT_TRUE(std::filesystem::exists(testsupport::GameBinary())) << "build the hoprun target first";
-    const auto data = std::filesystem::temp_directory_path() / "hoprun-cli-test";
+    // A folder of this process's own: test programs run side by side.
+    const testsupport::TempDataDir dataDir("cli");
+    const std::filesystem::path& data = dataDir.path();
     EXPECT_EQ(RunGame("--version"), 0);
     EXPECT_EQ(RunGame("--help"), 0);
     EXPECT_EQ(RunGame("--no-such-option"), 2);
@@ -67,7 +70,6 @@ TEST(GameBinary, ExitCodes) {
     EXPECT_EQ(RunGame("--play-level 12 --headless --frames 3 --data-dir " + data.string()), 2);
     EXPECT_EQ(RunGame("--play-level 1 --play-level 2 --headless --frames 3 --data-dir " + data.string()), 2);
     EXPECT_TRUE(std::filesystem::exists(data / "save.db"));
-    std::filesystem::remove_all(data);
 }
 
 TEST(GameBinary, ControlCharactersInAPathCannotForgeLogLines) {
