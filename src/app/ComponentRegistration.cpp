@@ -8,6 +8,7 @@
 #include "game/character/RegisterCharacterComponents.h"
 #include "game/level/RegisterLevelComponents.h"
 #include "game/session/RegisterSessionComponents.h"
+#include "ui/framework/RegisterFrameworkComponents.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ void RegisterAllComponents() {
     game::RegisterSessionComponents();
     game::RegisterLevelComponents();
     game::RegisterCharacterComponents();
+    ui::RegisterFrameworkComponents();
 }
 
 }  // namespace app

@@ -20,6 +20,7 @@
 #include "engine/storage/StorageService.h"
 #include "engine/ui/UiSystem.h"
 #include "game/session/GameServices.h"
+#include "ui/framework/FrameworkState.h"
 
 namespace app {
 
@@ -51,6 +52,7 @@ bool GameApp::Init() {
         engine::KeyValueStore::Open(engine::DataFolder::StoreFile(m_dataDir)));
     // The game's own state lives in world services, loaded here once.
     game::AddGameServices(*m_world, &storage.store());
+    ui::AddFrameworkServices(*m_world);
 
     // Services run their frame hooks in the order they are added: input
     // first, so the frame sees this frame's touches.

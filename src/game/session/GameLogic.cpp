@@ -19,7 +19,6 @@
 #include "game/session/Session.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
-#include "ui/framework/PanelManager.h"
 #include "ui/screens/HudPanel.h"
 #include "ui/screens/IngameFTUEManager.h"
 
@@ -165,7 +164,7 @@ engine::Routine GameLogic::LoadRoutine() {
     // One frame for the kit manager's first activation (it sets up the
     // level background).
     co_await engine::NextFrame{};
-    if (ui::PanelManager* panels = ui::PanelManager::Instance.Get())
+    if (ScreenSwitcher* panels = screens())
         panels->EnableOnlyScreen(PanelID::HUD);
     StartGame();
 }
@@ -215,6 +214,11 @@ void GameLogic::StartGame() {
     if (!services::AdManager::RewardedAdAvailable()) services::AdManager::FetchRewardedAd();
 }
 
+ScreenSwitcher* GameLogic::screens() const {
+    const Session* session = Session::Of(world());
+    return session ? session->screens.Get() : nullptr;
+}
+
 PanelID GameLogic::ChooseEORScreen() const {
     const Character* character = Character::instance.Get();
     if (!character || character->hasContinued) return PanelID::EOR;
@@ -228,7 +232,7 @@ PanelID GameLogic::ChooseEORScreen() const {
 void GameLogic::ShowEOR() {
     world().time().SetMultiTouchEnabled(false);
     const PanelID screen = ChooseEORScreen();
-    if (ui::PanelManager* panels = ui::PanelManager::Instance.Get()) {
+    if (ScreenSwitcher* panels = screens()) {
         panels->Transition(screen);
         return;
     }
@@ -247,7 +251,7 @@ void GameLogic::ContinueGame() {
     Enemy::ResetAll();
     if (Slime* slime = Slime::instance.Get()) slime->Reset();
     if (Character* character = Character::instance.Get()) character->Respawn();
-    if (ui::PanelManager* panels = ui::PanelManager::Instance.Get())
+    if (ScreenSwitcher* panels = screens())
         panels->SwitchToScreen(PanelID::Continue, PanelID::HUD);
 }
 

@@ -22,6 +22,7 @@
 #include "engine/physics/LayerMask.h"
 #include "game/level/RoundHost.h"
 #include "game/session/PanelID.h"
+#include "game/session/ScreenSwitcher.h"
 
 namespace engine {
 class Assets;
@@ -105,6 +106,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // The session's screen switcher, or null in a world without screens.
+    ScreenSwitcher* screens() const;
     engine::Routine LoadRoutine();
     engine::Assets* assets() const;
 
