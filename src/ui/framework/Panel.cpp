@@ -58,8 +58,13 @@ void Panel::Transition(std::string_view transitionName) {
         if (!gameObject().activeSelf()) gameObject().SetActive(true);
         if (panels) {
             if (addToNavigationHistory) panels->AddScreenToNavHistory(id);
-            for (PanelID other : otherPanelsToShow)
-                if (!panels->IsScreenEnabled(other)) panels->EnableScreen(other);
+            // A shown companion is left alone (its entry is not replayed);
+            // one that is active but not shown (see isShown) is shown.
+            for (PanelID other : otherPanelsToShow) {
+                const Panel* companion = panels->panel(other);
+                if (!panels->IsScreenEnabled(other) || (companion && !companion->isShown()))
+                    panels->EnableScreen(other);
+            }
             for (PanelID other : otherPanelsToNotShow) panels->DisableScreen(other);
         }
         onTransitionOn.Invoke();
@@ -72,6 +77,12 @@ void Panel::Transition(std::string_view transitionName) {
     // naming it); it plays only while its object is active.
     if (gameObject().activeInHierarchy())
         if (engine::Animator* a = anim.Get()) a->Play(transitionName, 0, 0);
+}
+
+bool Panel::isShown() const {
+    if (!gameObject().activeSelf() || !startupComplete) return false;
+    const engine::Animator* a = anim.Get();
+    return !a || !(a->IsInState(offTransitionName) || a->IsInState(offIdleTransitionName));
 }
 
 void Panel::NavigateBack() {

@@ -63,6 +63,12 @@ class Panel : public engine::ComponentT<Panel> {
     engine::Handle<engine::ui::CanvasGroup> canvasGroup;
     bool startupComplete = false;
 
+    // Active, touched by a transition since Init, and not hiding. A screen
+    // still invisible since Init would switch itself off when its start-up
+    // clip ends, and a hiding one when its "Off" clip ends: a screen shown
+    // with either as a companion must show it, or it comes up without it.
+    bool isShown() const;
+
     // Called once by the manager at its creation.
     void Init();
     // The core show/hide step: any name but "Off" shows (activating the
