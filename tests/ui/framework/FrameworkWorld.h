@@ -11,7 +11,7 @@
 //   Settings    hides CurrencyBar when shown; hides Pause with itself
 //   Pause       no history
 //   AgeGate
-//   Popups      no history; Controller (PopupWindowUI) with the Default and
+//   Popups      no history; a dimmer over everything below; Controller (PopupWindowUI) with the Default and
 //               YesNo layouts (Confirm / Cancel buttons bound to the controller)
 // plus Marker, an object outside the screens that actions switch off.
 #include <memory>
@@ -97,7 +97,8 @@ inline std::string TestRoot(const std::string& extraScreens = "", const std::str
         "," + Screen("Settings", R"("otherPanelsToNotShow": ["CurrencyBar"], "otherPanelsToDisableWithThis": ["Pause"])") +
         "," + Screen("Pause", R"("addToNavigationHistory": false)") + "," + Screen("AgeGate", "") + "," +
         Screen("Popups", R"("addToNavigationHistory": false)",
-               R"({"name": "Controller", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "PopupWindowUI"}],
+               R"({"name": "Dim", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image", "color": [0, 0, 0, 0.5]}]},
+                  {"name": "Controller", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "PopupWindowUI"}],
                    "children": [)" +
                    PopupLayout("Notice", "Default", true) + "," + PopupLayout("Question", "YesNo", true) + "]}");
     if (!extraScreens.empty()) screens += "," + extraScreens;
