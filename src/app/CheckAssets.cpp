@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/render/particles/ParticleEffect.h"
 #include "game/session/KitValidation.h"
+#include "ui/framework/PanelIdCheck.h"
 
 namespace app {
 
@@ -59,6 +60,9 @@ int RunCheckAssets(const std::filesystem::path& assetDir) {
 
     // The levels: every kit of every level passes the kit validation.
     for (std::string& p : game::CheckAssets(assetDir)) problems.push_back(std::move(p));
+
+    // The screens: one panel per PanelID.
+    for (std::string& p : ui::CheckPanelIds(assetDir)) problems.push_back(std::move(p));
 
     for (const std::string& p : problems) std::printf("%s\n", p.c_str());
     if (problems.empty()) {
