@@ -24,6 +24,7 @@
 #include "engine/render/particles/ParticleEffect.h"
 #include "game/progression/CostumeDataStats.h"
 #include "game/progression/WeaponDataStats.h"
+#include "ui/framework/PanelIdCheck.h"
 
 namespace app {
 namespace {
@@ -192,6 +193,9 @@ int RunCheckAssets(const std::filesystem::path& assetDir) {
         if (!layersReadable && p.starts_with("Physics/layers.json:")) continue;
         problems.push_back(std::move(p));
     }
+
+    // The screens: one panel per PanelID.
+    for (std::string& p : ui::CheckPanelIds(assetDir)) problems.push_back(std::move(p));
 
     for (const std::string& p : problems) std::printf("%s\n", p.c_str());
     if (problems.empty()) {

@@ -9,6 +9,7 @@
 #include "game/level/RegisterLevelComponents.h"
 #include "game/session/RegisterSessionComponents.h"
 #include "localisation/RegisterLocalisationComponents.h"
+#include "ui/framework/RegisterFrameworkComponents.h"
 
 namespace app {
 
@@ -24,6 +25,7 @@ void RegisterAllComponents() {
     game::RegisterLevelComponents();
     game::RegisterCharacterComponents();
     localisation::RegisterLocalisationComponents();
+    ui::RegisterFrameworkComponents();
 }
 
 }  // namespace app

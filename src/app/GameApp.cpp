@@ -21,6 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/session/GameServices.h"
 #include "localisation/LocService.h"
+#include "ui/framework/FrameworkState.h"
 
 namespace app {
 
@@ -53,6 +54,7 @@ bool GameApp::Init() {
     // The game's own state lives in world services, loaded here once.
     game::AddGameServices(*m_world, &storage.store());
     localisation::AddLocalisationServices(*m_world);
+    ui::AddFrameworkServices(*m_world);
 
     // Services run their frame hooks in the order they are added: input
     // first, so the frame sees this frame's touches.

@@ -24,6 +24,7 @@
 #include "engine/physics/LayerMask.h"
 #include "game/level/RoundHost.h"
 #include "game/session/PanelID.h"
+#include "game/session/ScreenSwitcher.h"
 
 namespace engine {
 class Assets;
@@ -116,13 +117,14 @@ public:
     void OnDestroy() override;
 
 private:
+    // The session's screen switcher, or null in a world without screens.
+    ScreenSwitcher* screens() const;
     engine::Routine LoadRoutine();
     engine::Assets* assets() const;
     Round* round() const;
     KitManager* kitManager() const;
     LevelCam* levelCam() const;
     CharacterArea* characterArea() const;
-    ScreenSwitcher* screens() const;
 
     bool m_loading = false;
 };
