@@ -191,8 +191,8 @@ public:
     // Starts (for `hugeTime` seconds, × 1.5 with TigerTanked) or ends giant mode.
     void SetHuge(bool newState, float hugeTime) override;
     void CoinSound();
-    // Pays the milestones reached at distance `dist` (the milestones issue
-    // fills it in).
+    // Pays the milestones of the level reached at distance `dist` into the
+    // round's counters; raises their counters (and a level unlock) in the save.
     void CheckForMilestone(int dist);
     // The shield exists and is blocking now.
     bool IsBlocking() const override;

@@ -20,6 +20,9 @@
 #include "game/level/PlatformMovement.h"
 #include "game/level/Round.h"
 #include "game/level/Slime.h"
+#include "game/progression/Currency.h"
+#include "game/progression/GameTables.h"
+#include "game/progression/SaveGame.h"
 #include "services/FXMaster.h"
 
 namespace game {
@@ -54,8 +57,54 @@ void Character::LoadBaseStats() {
     }
 }
 
-// The milestone prizes are paid here by the milestones issue.
-void Character::CheckForMilestone(int /*dist*/) {}
+// Pays the milestones at this landing's distance into the round's counters.
+// The level unlock and the milestone counters change the live save at once
+// (stored with its next save); the round's counters are credited when the
+// round ends.
+void Character::CheckForMilestone(int dist) {
+    GameTables* tables = world().GetService<GameTables>();
+    if (tables == nullptr || tables->milestones.empty()) return;
+    const std::vector<MilestonePayment> paid = MilestonesReachedAt(tables->milestones, dist);
+    if (paid.empty()) return;
+    Round* round = ThisRound();
+    SaveGame* saves = world().GetService<SaveGame>();
+    for (const MilestonePayment& p : paid) {
+        if (round != nullptr) round->events.MilestoneReached(p.index);
+        if (round != nullptr) {
+            RoundStats& stats = round->stats;
+            switch (p.reward) {
+                case MilestoneReward::Coins:
+                    stats.coinsCollected = SaturatingAdd(stats.coinsCollected, p.amount);
+                    round->events.CoinsChanged(stats.coinsCollected);
+                    break;
+                case MilestoneReward::Gems:
+                    stats.gemsCollected = SaturatingAdd(stats.gemsCollected, p.amount);
+                    round->events.GemsChanged(stats.gemsCollected);
+                    break;
+                case MilestoneReward::StandardKey:
+                    stats.keysCollected = SaturatingAdd(stats.keysCollected, p.amount);
+                    break;
+                case MilestoneReward::SpecialKey:
+                    stats.specialKeysCollected = SaturatingAdd(stats.specialKeysCollected, p.amount);
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (p.reward != MilestoneReward::None) Audio::Play("UI_ProgressMeterHit");
+        if (saves != nullptr) {
+            CharacterSave& record = saves->record();
+            // A level bought in the store before its milestone is reached
+            // stays listed once.
+            if (p.reward == MilestoneReward::LevelUnlock &&
+                std::find(record.levelsUnlocked.begin(), record.levelsUnlocked.end(), p.amount) ==
+                    record.levelsUnlocked.end())
+                record.levelsUnlocked.push_back(p.amount);
+            record.IncrementMilestone(tables->milestoneLevel, p.index);
+        }
+    }
+    if (round != nullptr) round->events.MilestoneProgress(true);
+}
 
 void Character::TakeDamage(int damage, bool canBeBlocked) {
     if (m_isDead || isGod || m_isHuge || m_timeAlive < kGracePeriod) return;

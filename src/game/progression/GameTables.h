@@ -21,6 +21,9 @@ public:
     // The current level's milestones, in table order; the index is the
     // milestone's index everywhere (HUD markers, save counters).
     std::vector<Milestone> milestones;
+    // The level (0 home .. 3 lair) whose table `milestones` holds: the save
+    // counters the check raises. -1 while no level's table is loaded.
+    int milestoneLevel = -1;
     // Development switches (set from the session controller when it wakes):
     // a player figure that starts unlocks every costume / every weapon.
     bool unlockAllCostumes = false;

@@ -232,6 +232,14 @@ void GameLogic::StartGame() {
         r->highestIngameFTUEAchieved = kLastForcedTutorialStage + 1;
     // A new round counts from nothing; a continue keeps the counters.
     r->stats = {};
+    // The counts a previous round raised take effect now, also when the
+    // level was not loaded again.
+    if (GameTables* tables = world().GetService<GameTables>()) {
+        const SaveGame* saves = world().GetService<SaveGame>();
+        Milestone::ApplyProgress(tables->milestones,
+                                 saves != nullptr ? saves->record().LevelMilestoneProgress(tables->milestoneLevel)
+                                                  : nullptr);
+    }
     kits->BuildLevel();
     world().time().SetMultiTouchEnabled(true);
     world().time().SetTargetFrameRate(kRoundFrameRate);

@@ -12,6 +12,8 @@
 #include "game/level/PlatformVanisher.h"
 #include "game/progression/GameTables.h"
 #include "game/progression/Milestone.h"
+#include "game/progression/SaveGame.h"
+#include "game/session/GameLogic.h"
 #include "game/session/BackgroundScroller.h"
 #include "game/session/LevelCam.h"
 #include "game/session/LevelKit.h"
@@ -68,8 +70,14 @@ void KitManager::ReadMilestones() {
     }
     engine::Assets* a = assets();
     if (a == nullptr) return;
+    const Session* session = Session::Of(world());
+    const GameLogic* logic = session != nullptr ? session->gameLogic.Get() : nullptr;
+    tables->milestoneLevel = logic != nullptr ? logic->currentLevelIndex : -1;
+    const SaveGame* saves = world().GetService<SaveGame>();
+    const CharacterSave::MilestoneArray* progress =
+        saves != nullptr ? saves->record().LevelMilestoneProgress(tables->milestoneLevel) : nullptr;
     if (auto table = a->LoadText(milestoneCSV.path()))
-        tables->milestones = Milestone::ReadFromString(table->text);
+        tables->milestones = Milestone::ReadFromString(table->text, progress);
     else
         engine::Log::Errorf("KitManager: the milestone table '{}' cannot be read", milestoneCSV.path());
 }
