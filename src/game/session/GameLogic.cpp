@@ -232,6 +232,7 @@ void GameLogic::StartGame() {
         r->highestIngameFTUEAchieved = kLastForcedTutorialStage + 1;
     // A new round counts from nothing; a continue keeps the counters.
     r->stats = {};
+    m_roundCredited = false;
     // The counts a previous round raised take effect now, also when the
     // level was not loaded again.
     if (GameTables* tables = world().GetService<GameTables>()) {
@@ -297,9 +298,44 @@ void GameLogic::ShowEOR() {
     // credited to the save game as that screen's leave credits it, then the
     // next round starts.
     engine::Log::Info("No end-of-round screens in this build: the round is credited and restarts");
-    if (SaveGame* save = world().GetService<SaveGame>()) save->AddToSaveGame(round()->stats.Takings());
+    LeaveEndOfRound(true);
+}
+
+bool GameLogic::BuyContinue(int cost) {
+    Round* r = round();
+    Character* character = Session::Of(world())->character();
+    SaveGame* save = world().GetService<SaveGame>();
+    if (!r || !character || !save || cost < 0 || character->hasContinued()) return false;
+    if (SaturatingAdd(save->record().coins, r->stats.coinsCollected) < cost) return false;
+    // Banked, so the round's end does not credit these coins a second time.
+    save->record().AddCoins(r->stats.coinsCollected);
+    r->stats.coinsCollected = 0;
+    r->events.CoinsChanged(0);
+    if (!save->record().SpendCoins(cost)) return false;
+    ContinueGame();
+    return true;
+}
+
+bool GameLogic::CreditRound() {
+    Round* r = round();
+    SaveGame* save = world().GetService<SaveGame>();
+    if (!r || !save || m_roundCredited) return false;
+    m_roundCredited = true;
+    if (!save->AddToSaveGame(r->stats.Takings()))
+        engine::Log::Warning("The round is credited but the save could not be stored");
+    return true;
+}
+
+void GameLogic::LeaveEndOfRound(bool nextRound) {
+    CreditRound();
     EndGame();
-    StartGame();
+    if (nextRound) StartGame();
+}
+
+void GameLogic::ForfeitRound() {
+    // Marked as settled so nothing that follows can still pay it.
+    m_roundCredited = true;
+    EndGame();
 }
 
 void GameLogic::ContinueGame() {

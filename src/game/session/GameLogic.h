@@ -84,6 +84,25 @@ public:
     void ContinueGame();
     // Ends the round and returns to menu mode.
     void EndGame();
+
+    // --- closing a round (what the continue and end-of-round screens do) ---
+    // Pays for the round's one continue with the round's coins banked into
+    // the save first (they may make up the price together), then continues.
+    // False, with nothing changed, when the two together fall short or the
+    // round has no live character.
+    bool BuyContinue(int cost);
+    // Credits the round's takings to the save (stored at once) the first
+    // time it is called in a round; later calls in the same round credit
+    // nothing and return false, so a second tap or a leave during the
+    // count-up cannot pay a round twice.
+    bool CreditRound();
+    bool roundCredited() const { return m_roundCredited; }
+    // Leaving the end-of-round screen: credits the round, ends it and, with
+    // `nextRound`, starts the next round of the same level.
+    void LeaveEndOfRound(bool nextRound);
+    // Quitting a running round (from the pause screen): the round is
+    // forfeited and the save keeps what it had.
+    void ForfeitRound();
     // Reports the end of the session; the host calls it when the game quits.
     void OnApplicationQuit();
 
@@ -127,6 +146,7 @@ private:
     CharacterArea* characterArea() const;
 
     bool m_loading = false;
+    bool m_roundCredited = false;
 };
 
 }  // namespace game

@@ -210,6 +210,66 @@ TEST_F(GameLogicTest, AContinueRespawnsTheCharacterAtTheNearestSpawnPivotWithFul
     EXPECT_EQ(logic->ChooseEORScreen(), game::PanelID::EOR);
 }
 
+TEST_F(GameLogicTest, AContinueIsBoughtWithTheRoundsCoinsBankedFirstAndOnlyOnce) {
+    Begin(4);
+    Character& c = Round();
+    logic->onRoundOverWithoutScreens = [](game::PanelID) {};
+    game::SaveGame& save = *world().GetService<game::SaveGame>();
+    save.record().coins = 39;
+    round().stats.coinsCollected = 60;
+    Frames(90);  // past the start's grace period
+    c.TakeDamage(c.maxHealth(), false);
+    Frames(5);
+    ASSERT_TRUE(c.IsDead());
+    EXPECT_FALSE(logic->BuyContinue(100)) << "99 coins in all";
+    EXPECT_EQ(save.record().coins, 39);
+    EXPECT_EQ(round().stats.coinsCollected, 60);
+    EXPECT_TRUE(c.IsDead());
+    EXPECT_FALSE(logic->BuyContinue(-5)) << "a price below zero is refused";
+
+    save.record().coins = 40;
+    EXPECT_TRUE(logic->BuyContinue(100));
+    EXPECT_EQ(save.record().coins, 0);
+    EXPECT_EQ(round().stats.coinsCollected, 0);
+    EXPECT_TRUE(c.hasContinued());
+    EXPECT_FALSE(c.IsDead());
+    save.record().coins = 500;
+    EXPECT_FALSE(logic->BuyContinue(100)) << "one continue per round";
+    EXPECT_EQ(save.record().coins, 500);
+}
+
+TEST_F(GameLogicTest, ARoundIsCreditedOnceAndAForfeitedRoundNotAtAll) {
+    Begin(4);
+    Round();
+    game::SaveGame& save = *world().GetService<game::SaveGame>();
+    const game::CharacterSave before = save.record();
+    round().stats.coinsCollected = 70;
+    round().stats.gemsCollected = 3;
+    round().stats.keysCollected = 1;
+    round().stats.specialKeysCollected = 2;
+    EXPECT_TRUE(logic->CreditRound());
+    EXPECT_FALSE(logic->CreditRound()) << "a second tap pays nothing";
+    EXPECT_EQ(save.record().coins, before.coins + 70);
+    EXPECT_EQ(save.record().gems, before.gems + 3);
+    EXPECT_EQ(save.record().keys, before.keys + 1);
+    EXPECT_EQ(save.record().specialKeys, before.specialKeys + 2);
+    EXPECT_EQ(save.record().totalGamesPlayed, before.totalGamesPlayed + 1);
+    // Leaving after a credit during the count-up ends the round without
+    // paying again, and the next round is a round of its own.
+    logic->LeaveEndOfRound(true);
+    EXPECT_EQ(save.record().coins, before.coins + 70);
+    EXPECT_EQ(save.record().totalGamesPlayed, before.totalGamesPlayed + 1);
+    ASSERT_TRUE(session().character());
+    EXPECT_FALSE(logic->roundCredited());
+    EXPECT_EQ(round().stats.coinsCollected, 0);
+
+    round().stats.coinsCollected = 500;
+    logic->ForfeitRound();
+    EXPECT_FALSE(logic->CreditRound());
+    EXPECT_EQ(save.record().coins, before.coins + 70);
+    EXPECT_EQ(save.record().totalGamesPlayed, before.totalGamesPlayed + 1);
+}
+
 TEST_F(GameLogicTest, LoadingALevelReplacesTheOneLoadedBefore) {
     Begin(4);
     LoadLevel();
