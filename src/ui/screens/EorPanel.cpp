@@ -1,0 +1,107 @@
+#include "ui/screens/EorPanel.h"
+
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/World.h"
+#include "game/level/Round.h"
+#include "game/level/Slime.h"
+#include "game/session/GameLogic.h"
+#include "game/session/LevelCam.h"
+#include "game/session/Session.h"
+
+namespace ui {
+
+using engine::audio::Audio;
+
+namespace {
+game::GameLogic* Logic(const engine::World& world) {
+    const game::Session* session = game::Session::Of(world);
+    return session != nullptr ? session->gameLogic.Get() : nullptr;
+}
+void SilenceGameplay() {
+    for (const char* category : {"SFX_Enemies", "SFX_Obstacles", "SFX_Player"}) Audio::SetCategoryVolume(category, 0);
+}
+}  // namespace
+
+int EorPanel::CountedValue(float elapsed, float startDelay, float countingTime, int end) {
+    if (elapsed <= startDelay) return 0;
+    if (countingTime <= 0) return end;
+    const float t = std::clamp((elapsed - startDelay) / countingTime, 0.0f, 1.0f);
+    // Toward zero, as the counter's integer part; exact at the end.
+    return t >= 1.0f ? end : static_cast<int>(static_cast<float>(end) * t);
+}
+
+std::array<engine::Handle<engine::ui::Text>, 5> EorPanel::Texts() const {
+    return {textDistance, textTotalCoins, textTotalGems, textTotalKeys, textTotalSpecialKeys};
+}
+
+std::array<int, 5> EorPanel::Targets() const {
+    const game::Round* round = game::Round::Of(world());
+    if (round == nullptr) return {};
+    const game::RoundStats& s = round->stats;
+    return {s.distance, s.coinsCollected, s.gemsCollected, s.keysCollected, s.specialKeysCollected};
+}
+
+void EorPanel::Write(int counter, int value) {
+    if (engine::ui::Text* text = Texts()[static_cast<size_t>(counter)].Get()) text->SetText(std::to_string(value));
+}
+
+void EorPanel::UpdatePanel() {
+    m_elapsed = 0;
+    m_started = {};
+    m_done = {};
+    for (int i = 0; i < kCounters; ++i) Write(i, 0);
+    SilenceGameplay();
+}
+
+void EorPanel::OnEnable() {
+    UpdatePanel();
+    if (!panelOpenSound.empty()) Audio::Play(panelOpenSound);
+    if (game::Round* round = game::Round::Of(world()))
+        if (game::Slime* slime = round->slime.Get()) slime->Reset();
+}
+
+void EorPanel::OnDisable() {
+    if (!startingCountSound.empty()) Audio::Stop(startingCountSound);
+}
+
+void EorPanel::Update() {
+    if (countingDone()) return;
+    m_elapsed += world().time().deltaTime();
+    const std::array<int, kCounters> targets = Targets();
+    for (int i = 0; i < kCounters; ++i) {
+        if (m_done[static_cast<size_t>(i)]) continue;
+        const float delay = delayBetweenCounts + static_cast<float>(i + 1) * countingTime;
+        if (m_elapsed <= delay) continue;
+        if (!m_started[static_cast<size_t>(i)]) {
+            m_started[static_cast<size_t>(i)] = true;
+            if (!startingCountSound.empty()) Audio::Play(startingCountSound);
+        }
+        const int target = targets[static_cast<size_t>(i)];
+        Write(i, CountedValue(m_elapsed, delay, countingTime, target));
+        if (m_elapsed - delay >= countingTime) {
+            m_done[static_cast<size_t>(i)] = true;
+            if (!startingCountSound.empty()) Audio::Stop(startingCountSound);
+            if (!endingCountSound.empty()) Audio::Play(endingCountSound);
+            if (i == kCounters - 1 && !finishedAllCountingSound.empty()) Audio::Play(finishedAllCountingSound);
+        }
+    }
+}
+
+void EorPanel::RestartGame() {
+    if (!startingCountSound.empty()) Audio::Stop(startingCountSound);
+    // Until the main menu exists, leaving starts the next round of the level.
+    if (game::GameLogic* logic = Logic(world())) logic->LeaveEndOfRound(true);
+}
+
+void EorPanel::QuitGame() {
+    if (!startingCountSound.empty()) Audio::Stop(startingCountSound);
+    game::GameLogic* logic = Logic(world());
+    if (logic == nullptr) return;
+    logic->LeaveEndOfRound(false);
+    if (const game::Session* session = game::Session::Of(world()))
+        if (game::LevelCam* cam = session->levelCam.Get()) cam->ReturnToMenu();
+}
+
+}  // namespace ui

@@ -1,0 +1,61 @@
+#pragma once
+// The end-of-round screen: counts up the round's distance, coins, gems, keys
+// and special keys one after another, and credits the round to the save when
+// the player leaves it (restart or quit). The credit happens once per round
+// (GameLogic::CreditRound), so a second tap or a leave during the count-up
+// neither loses nor doubles the takings. The screen offers no continue: a
+// continue after the credit would pay the same counters twice.
+#include <array>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Text.h"
+
+namespace ui {
+
+class EorPanel : public engine::ComponentT<EorPanel> {
+public:
+    // --- template data ---------------------------------------------------
+    engine::Handle<engine::ui::Text> textDistance;
+    engine::Handle<engine::ui::Text> textTotalCoins;
+    engine::Handle<engine::ui::Text> textTotalGems;
+    engine::Handle<engine::ui::Text> textTotalKeys;
+    engine::Handle<engine::ui::Text> textTotalSpecialKeys;
+    std::string panelOpenSound;
+    float countingTime = 1;          // seconds one counter takes
+    float delayBetweenCounts = 0.2f;  // extra seconds before the first
+    std::string startingCountSound;
+    std::string endingCountSound;
+    std::string finishedAllCountingSound;
+
+    // The value a counter shows `elapsed` game seconds after the counting
+    // started: 0 until `startDelay`, then rising linearly to `end` over
+    // `countingTime`, `end` from then on.
+    static int CountedValue(float elapsed, float startDelay, float countingTime, int end);
+
+    // Starts the five counters over from 0.
+    void UpdatePanel();
+    // All five counters show their targets.
+    bool countingDone() const { return m_done[kCounters - 1]; }
+
+    // Leaving: credit, end the round; restart starts the next round of the
+    // same level, quit returns to the menu.
+    void RestartGame();
+    void QuitGame();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    static constexpr int kCounters = 5;
+    std::array<engine::Handle<engine::ui::Text>, kCounters> Texts() const;
+    std::array<int, kCounters> Targets() const;
+    void Write(int counter, int value);
+
+    float m_elapsed = 0;
+    std::array<bool, kCounters> m_started{};
+    std::array<bool, kCounters> m_done{};
+};
+
+}  // namespace ui
