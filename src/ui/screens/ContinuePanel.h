@@ -2,6 +2,7 @@
 // The continue screen: after a death it offers the round's one continue for
 // coins under a countdown; when the countdown runs out it switches to the
 // end-of-round screen, once per showing.
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -10,6 +11,7 @@
 namespace ui {
 
 class ContinuePanel : public engine::ComponentT<ContinuePanel> {
+    HOPRUN_COMPONENT("ContinuePanel")
 public:
     // --- template data ---------------------------------------------------
     engine::Handle<engine::ui::Image> fillImage;  // the countdown gauge, fills 0 -> 1

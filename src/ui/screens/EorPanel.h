@@ -8,12 +8,14 @@
 #include <array>
 #include <string>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
 
 namespace ui {
 
 class EorPanel : public engine::ComponentT<EorPanel> {
+    HOPRUN_COMPONENT("EorPanel")
 public:
     // --- template data ---------------------------------------------------
     engine::Handle<engine::ui::Text> textDistance;

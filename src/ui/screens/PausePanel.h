@@ -4,6 +4,7 @@
 // equipped for the round, in the order they were won.
 #include <vector>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -11,12 +12,15 @@
 namespace ui {
 
 class PausePanel : public engine::ComponentT<PausePanel> {
+    HOPRUN_COMPONENT("PausePanel")
 public:
     // One icon per super-power slot; each icon's parent carries the slot's
     // background image.
     std::vector<engine::Handle<engine::ui::Image>> superPowerIcons;
     engine::Sprite onImage;   // background of a filled slot
     engine::Sprite offImage;  // background of an empty slot
+    void SetOnImagePath(engine::AssetRef<engine::Sprite> path) { onImage = engine::Sprite{}; onImage.path = path.path(); }
+    void SetOffImagePath(engine::AssetRef<engine::Sprite> path) { offImage = engine::Sprite{}; offImage.path = path.path(); }
 
     void OnEnable() override;
     void OnDisable() override;

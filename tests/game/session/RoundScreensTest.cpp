@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SessionFixture.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -167,6 +168,30 @@ TEST_F(RoundScreensTest, PauseFreezesGameTimeAndShowsTheEquippedPowersInOrder) {
     EXPECT_EQ(session().character()->transform().position(), before) << "no hop while paused";
     panel.gameObject().SetActive(false);
     EXPECT_EQ(world().time().timeScale(), 1);
+}
+
+TEST_F(RoundScreensTest, TheShippedScreenTemplatesWireTheirParts) {
+    Round();
+    engine::Assets& assets = *world().GetService<engine::Assets>();
+    auto make = [&](const char* path) -> engine::GameObject& {
+        auto tpl = assets.LoadTemplate(path);
+        EXPECT_TRUE(tpl) << path;
+        engine::GameObject* go = tpl ? assets.Instantiate(*tpl, {0, 0, 0}) : nullptr;
+        EXPECT_TRUE(go) << path;
+        return go ? *go : world().CreateGameObject("missing");
+    };
+    auto* cont = make("UI/Screens/Continue").GetComponent<ui::ContinuePanel>();
+    ASSERT_TRUE(cont);
+    EXPECT_TRUE(cont->fillImage && cont->continueButton && cont->continueAdsButton && cont->continueButtonText);
+    auto* eor = make("UI/Screens/EOR").GetComponent<ui::EorPanel>();
+    ASSERT_TRUE(eor);
+    EXPECT_TRUE(eor->textDistance && eor->textTotalCoins && eor->textTotalGems && eor->textTotalKeys &&
+                eor->textTotalSpecialKeys);
+    auto* pause = make("UI/Screens/Pause").GetComponent<ui::PausePanel>();
+    ASSERT_TRUE(pause);
+    ASSERT_EQ(pause->superPowerIcons.size(), 3u);
+    for (const auto& icon : pause->superPowerIcons) EXPECT_TRUE(icon);
+    world().time().SetTimeScale(1);
 }
 
 }  // namespace
