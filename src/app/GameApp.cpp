@@ -22,6 +22,7 @@
 #include "game/session/GameServices.h"
 #include "localisation/LocService.h"
 #include "ui/framework/FrameworkState.h"
+#include "services/AdManager.h"
 
 namespace app {
 
@@ -55,6 +56,8 @@ bool GameApp::Init() {
     game::AddGameServices(*m_world, &storage.store());
     localisation::AddLocalisationServices(*m_world);
     ui::AddFrameworkServices(*m_world);
+    // The house-ad network and its remote switch (ads.cfg in the data folder).
+    m_world->AddService<services::AdManager>().Init(m_dataDir, {});
 
     // Services run their frame hooks in the order they are added: input
     // first, so the frame sees this frame's touches.

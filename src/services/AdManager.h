@@ -1,29 +1,112 @@
 #pragma once
-// Rewarded and interstitial advertisements behind a remote on/off switch.
-// All state is process-wide. The ad network reports on its own threads; those
-// reports only set the hand-over flags below, and GameLogic runs the real
-// handlers on the main thread in its per-frame poll.
+// Rewarded advertisements from the game's own house-ad network, behind the
+// remote switch "AdsEnabled_0.8". A World service: each game keeps its own.
 //
-// Only the operations the session calls are declared here; the house-ad
-// network, the remote switch and the show/close handling land with the ads
-// issue. Until then no advertisement is ever loaded.
+// Threads: the network runs on a thread of its own and reports load, show,
+// reward, close and failure only by setting the atomic flags below; the
+// switch is read from the config folder's "ads.cfg" on another thread. The
+// main thread reads the flags once per frame in Poll (the session controller
+// calls it) and only there runs the screens' actions, pauses and resumes the
+// game and mutes sound. No game object is touched off the main thread.
+//
+// ads.cfg: lines "key=value"; "AdsEnabled_0.8" true/false (absent or the file
+// unreadable: false, one log line), "RewardedUnit" the ad unit to load.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Service.h"
+
+namespace engine {
+class World;
+}
 
 namespace services {
 
-class AdManager {
+class AdManager final : public engine::Service {
 public:
-    // Hand-over flags, written from the network's threads.
-    static std::atomic<bool> shouldHandleInterstitialAdClosed;
-    static std::atomic<bool> shouldHandleRewardedAdClosed;
+    // How the house network behaves: ads load after a short delay, after a
+    // long one, never (each load fails), or the network is not there.
+    enum class Behaviour { Ready, Slow, Failing, Off };
+    struct Settings {
+        Behaviour behaviour = Behaviour::Ready;
+        std::chrono::milliseconds loadDelay{250};
+        std::chrono::milliseconds slowLoadDelay{4000};
+        // Real seconds the card runs before its reward is earned.
+        std::chrono::milliseconds rewardAfter{5000};
+    };
 
-    static void Init();
-    static bool RewardedAdAvailable();
-    static bool AdsEnabled();
-    static void FetchRewardedAd();
-    // Main-thread ends of a closed advertisement (they clear their flag).
-    static void MainThreadHandleRewardedAdClosed();
-    static void MainThreadHandleInterstitialAdClosed();
+    AdManager() = default;
+    ~AdManager() override;
+    AdManager(const AdManager&) = delete;
+    AdManager& operator=(const AdManager&) = delete;
+
+    static AdManager* Of(const engine::World& world);
+
+    // Starts the network and the switch read (from `configFolder`/ads.cfg).
+    void Init(const std::filesystem::path& configFolder, Settings settings);
+    bool AdsEnabled() const { return m_adsEnabled.load(); }
+    bool RewardedAdAvailable() const { return AdsEnabled() && m_loaded.load() && !m_showing; }
+    // Asks the network for the next rewarded ad (nothing while switched off).
+    void FetchRewardedAd();
+    // Shows the loaded ad. Exactly one of the actions runs later on the main
+    // thread (Poll), or at once when nothing can be shown. With the switch
+    // off the failure action runs at once, so a waiting screen never waits
+    // for an ad that cannot come.
+    void ShowRewardedAd(std::function<void()> onSuccess, std::function<void()> onFailed);
+    // The card's close button (main thread): the card closes; the reward
+    // counts only if the network reported it before.
+    void CloseCard();
+    bool showing() const { return m_showing; }
+    // Real seconds left until the card's reward (0 once earned).
+    float cardSecondsLeft() const;
+    bool rewardEarned() const { return m_rewarded.load(); }
+
+    // Main thread, once per frame: hands the network's reports over.
+    void Poll(engine::World& world);
+    // The switch has been read (or found absent).
+    bool switchArrived() const { return m_switchArrived.load(); }
+    const std::string& rewardedUnit() const { return m_rewardedUnit; }
+
+    // Written by the network thread, read and cleared by the main thread.
+    std::atomic<bool> shouldHandleRewardedAdClosed{false};
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Job {
+        Clock::time_point due;
+        std::function<void()> run;
+    };
+    void Post(Clock::duration after, std::function<void()> run);
+    void NetworkLoop();
+    void ReadSwitch(std::filesystem::path file);
+
+    Settings m_settings;
+    std::string m_rewardedUnit;  // set by the switch thread before m_switchArrived
+    std::atomic<bool> m_adsEnabled{false};
+    std::atomic<bool> m_switchArrived{false};
+    std::atomic<bool> m_loaded{false};
+    std::atomic<bool> m_rewarded{false};
+    std::atomic<bool> m_loading{false};
+    // Main-thread state.
+    bool m_showing = false;
+    bool m_muted = false;
+    Clock::time_point m_rewardAt{};
+    std::function<void()> m_onSuccess, m_onFailed;
+    bool m_wasRunning = false;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<Job> m_jobs;
+    bool m_stop = false;
+    std::thread m_network;
+    std::thread m_switchReader;
 };
 
 }  // namespace services

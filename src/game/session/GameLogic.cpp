@@ -81,7 +81,6 @@ void GameLogic::Awake() {
     }
     world().time().SetTargetFrameRate(kMenuFrameRate);
     world().time().SetMultiTouchEnabled(false);
-    services::AdManager::Init();
     services::AnalyticsManager::OnSessionStart();
     auto* storage = world().GetService<engine::StorageService>();
     if (Round* r = round(); r != nullptr && storage != nullptr)
@@ -89,16 +88,14 @@ void GameLogic::Awake() {
 }
 
 void GameLogic::Start() {
-    if (!services::AdManager::RewardedAdAvailable()) services::AdManager::FetchRewardedAd();
+    if (services::AdManager* ads = services::AdManager::Of(world()); ads && !ads->RewardedAdAvailable())
+        ads->FetchRewardedAd();
 }
 
 void GameLogic::Update() {
-    // Advertisement callbacks arrive on other threads and only set these
-    // flags; their handlers run here, interstitial first.
-    if (services::AdManager::shouldHandleInterstitialAdClosed.load())
-        services::AdManager::MainThreadHandleInterstitialAdClosed();
-    if (services::AdManager::shouldHandleRewardedAdClosed.load())
-        services::AdManager::MainThreadHandleRewardedAdClosed();
+    // The ad network reports on its own thread by flags only; the screens'
+    // actions, the pause and the mute of a shown ad are handled here.
+    if (services::AdManager* ads = services::AdManager::Of(world())) ads->Poll(world());
 }
 
 void GameLogic::OnDestroy() {
@@ -268,14 +265,16 @@ void GameLogic::StartGame() {
     // A new round starts with the slime at rest under the camera, however
     // high the last round left it.
     if (Slime* slime = r->slime.Get()) slime->Reset();
-    if (!services::AdManager::RewardedAdAvailable()) services::AdManager::FetchRewardedAd();
+    if (services::AdManager* ads = services::AdManager::Of(world()); ads && !ads->RewardedAdAvailable())
+        ads->FetchRewardedAd();
 }
 
 PanelID GameLogic::ChooseEORScreen() const {
     const Session* session = Session::Of(world());
     const Character* character = session ? session->character() : nullptr;
     if (!character || character->hasContinued()) return PanelID::EOR;
-    if (services::AdManager::RewardedAdAvailable()) return PanelID::Continue;
+    if (const services::AdManager* ads = services::AdManager::Of(world()); ads && ads->RewardedAdAvailable())
+        return PanelID::Continue;
     const SaveGame* save = world().GetService<SaveGame>();
     const int savedCoins = save ? save->record().coins : 0;
     // Wide sum: a saved balance at the limit plus the round's coins.

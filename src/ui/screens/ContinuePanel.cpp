@@ -32,8 +32,33 @@ void ContinuePanel::OnEnable() {
     if (engine::ui::Button* button = continueButton.Get())
         button->SetInteractable(game::SaturatingAdd(saved, earned) >= continueCost);
     if (engine::GameObject* ads = continueAdsButton.Get())
-        ads->SetActive(services::AdManager::RewardedAdAvailable() && services::AdManager::AdsEnabled());
+        ads->SetActive(AdReady());
     if (engine::ui::Image* fill = fillImage.Get()) fill->fillAmount = 0;
+}
+
+bool ContinuePanel::AdReady() const {
+    const services::AdManager* ads = services::AdManager::Of(world());
+    return ads != nullptr && ads->RewardedAdAvailable() && ads->AdsEnabled();
+}
+
+void ContinuePanel::ContinueGame() {
+    services::AdManager* ads = services::AdManager::Of(world());
+    if (ads == nullptr || transitioned) return;
+    continuing = true;
+    if (PanelManager* panels = PanelManager::Of(world())) panels->BlockInput(true);
+    engine::Handle<ContinuePanel> self(this);
+    ads->ShowRewardedAd(
+        [self] {
+            ContinuePanel* panel = self.Get();
+            if (panel == nullptr) return;
+            panel->continuing = false;
+            if (game::GameLogic* logic = Logic(panel->world())) logic->ContinueGame();
+            if (PanelManager* panels = PanelManager::Of(panel->world())) panels->BlockInput(false);
+            panel->world().SetRunSwitch(true);
+        },
+        [self] {
+            if (ContinuePanel* panel = self.Get()) panel->Transition();
+        });
 }
 
 void ContinuePanel::Update() {

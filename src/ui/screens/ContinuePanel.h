@@ -29,10 +29,14 @@ public:
 
     // The coin button: pays and continues; nothing when the coins fall short.
     void BuyContinue();
+    // The advertisement button: a continue for a watched ad; a failed or
+    // closed ad goes straight to the end-of-round screen.
+    void ContinueGame();
     // Countdown over (or an advertisement failed): the end-of-round screen.
     void Transition();
 
     void OnEnable() override;
+    bool AdReady() const;
     void Update() override;
 };
 

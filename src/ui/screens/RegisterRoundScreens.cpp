@@ -24,6 +24,7 @@ void RegisterRoundScreens() {
         .Field("continueCost", &ContinuePanel::continueCost)
         .Attach(BindableMethods::For<ContinuePanel>()
                     .Method("BuyContinue", &ContinuePanel::BuyContinue)
+                    .Method("ContinueGame", &ContinuePanel::ContinueGame)
                     .Method("Transition", &ContinuePanel::Transition));
 
     ComponentRegistry::Register<EorPanel>()
