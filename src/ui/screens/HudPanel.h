@@ -3,18 +3,41 @@
 // (score, coins, gems, the milestone strip, super-power banners, the pause
 // button) and decides nothing about the game; gameplay never calls it.
 //
-// Only the operations the round's events reach are declared here; the
-// screen itself (its texts, strip, hearts and buttons) lands with the HUD
-// work. Until a HudPanel exists in the scene nobody listens and the round
-// plays on.
+// Its buttons drive the character through the calls the keyboard makes
+// (hop, attack, block) and open the pause screen. The milestone strip and
+// the super-power banners are not drawn yet: those events are counted only.
+#include <vector>
+
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/ui/Text.h"
 #include "game/level/RoundEvents.h"
 #include "game/progression/PowerupType.h"
 
 namespace game {
 
 class HudPanel : public engine::ComponentT<HudPanel>, public RoundListener {
+    HOPRUN_COMPONENT("HudPanel")
 public:
+    // --- template data ---------------------------------------------------
+    engine::Handle<engine::ui::Text> textScore;
+    engine::Handle<engine::ui::Text> textCoins;
+    engine::Handle<engine::ui::Text> textGems;
+    // One object per heart, in order; the first `hearts` are shown.
+    std::vector<engine::Handle<engine::GameObject>> hearts;
+    engine::Handle<engine::GameObject> pauseButton;
+
+    // --- buttons -----------------------------------------------------------
+    void Hop();
+    void Attack();
+    void Block();
+    // Opens the pause screen over the round.
+    void Pause();
+    // Quitting from the pause screen: the round is forfeited, the save kept.
+    void QuitGame();
+
+    int milestonesReached() const { return m_milestonesReached; }
+
     // Round start: markers of the milestone strip, super-power icons, strip at 0.
     void Init();
     // Pops up the banner of a super power that just took effect.
@@ -43,6 +66,11 @@ public:
     void OnMilestonePosition(float offset) override { UpdateMilestonePosition(offset); }
     void OnSuperPowerShown(PowerupType powerup) override { ShowSuperPower(powerup); }
     void OnPauseButtonShown(bool shown) override { ShowPauseButton(shown); }
+    void OnHeartsChanged(int shown, int maxHearts) override { UpdateHearts(shown, maxHearts); }
+    void UpdateHearts(int shown, int maxHearts);
+
+private:
+    int m_milestonesReached = 0;
 };
 
 }  // namespace game

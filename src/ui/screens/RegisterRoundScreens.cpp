@@ -4,6 +4,7 @@
 #include "engine/ui/BindableMethods.h"
 #include "ui/screens/ContinuePanel.h"
 #include "ui/screens/EorPanel.h"
+#include "ui/screens/HudPanel.h"
 #include "ui/screens/PausePanel.h"
 
 namespace ui {
@@ -42,6 +43,19 @@ void RegisterRoundScreens() {
         .Attach(BindableMethods::For<EorPanel>()
                     .Method("RestartGame", &EorPanel::RestartGame)
                     .Method("QuitGame", &EorPanel::QuitGame));
+
+    ComponentRegistry::Register<game::HudPanel>()
+        .Field("textScore", &game::HudPanel::textScore)
+        .Field("textCoins", &game::HudPanel::textCoins)
+        .Field("textGems", &game::HudPanel::textGems)
+        .Field("hearts", &game::HudPanel::hearts)
+        .Field("pauseButton", &game::HudPanel::pauseButton)
+        .Attach(BindableMethods::For<game::HudPanel>()
+                    .Method("Hop", &game::HudPanel::Hop)
+                    .Method("Attack", &game::HudPanel::Attack)
+                    .Method("Block", &game::HudPanel::Block)
+                    .Method("Pause", &game::HudPanel::Pause)
+                    .Method("QuitGame", &game::HudPanel::QuitGame));
 
     ComponentRegistry::Register<PausePanel>()
         .Field("superPowerIcons", &PausePanel::superPowerIcons)
