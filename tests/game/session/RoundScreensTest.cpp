@@ -221,6 +221,10 @@ TEST_F(RoundScreensTest, TheShippedScreenTemplatesWireTheirParts) {
     ASSERT_EQ(pause->superPowerIcons.size(), 3u);
     for (const auto& icon : pause->superPowerIcons) EXPECT_TRUE(icon);
     world().time().SetTimeScale(1);
+    auto* hud = make("UI/Screens/HUD").GetComponent<game::HudPanel>();
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->textScore && hud->textCoins && hud->textGems && hud->pauseButton);
+    EXPECT_EQ(hud->hearts.size(), 4u);
 }
 
 }  // namespace
