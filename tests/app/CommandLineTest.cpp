@@ -88,3 +88,15 @@ TEST(GameBinary, ControlCharactersInAPathCannotForgeLogLines) {
     EXPECT_EQ(out.find('\033'), std::string::npos) << out;
     EXPECT_NE(out.find("/no/such\\n[error] forged\\x1b[2J"), std::string::npos) << out;
 }
+
+TEST(GameBinary, ALevelWithoutItsKitManagerStopsTheStart) {
+    ASSERT_TRUE(std::filesystem::exists(testsupport::GameBinary())) << "build the hoprun target first";
+    const testsupport::TempDataDir folder("no-kit-manager");
+    const std::filesystem::path assets = folder.path() / "assets";
+    std::filesystem::create_directories(folder.path());
+    std::filesystem::copy(testsupport::AssetDir(), assets, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets / "KitManagers" / "Space.json");
+    const std::string run = "--headless --frames 3 --data-dir " + (folder.path() / "data").string() + " --assets ";
+    EXPECT_EQ(RunGame(run + assets.string()), 1) << "a level the game cannot build";
+    EXPECT_EQ(RunGame(run + testsupport::AssetDir().string()), 0) << "the shipped assets start";
+}
