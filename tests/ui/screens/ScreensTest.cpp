@@ -1,0 +1,226 @@
+// The game's screens as the real game scene builds them: one template per
+// screen, each a panel with a localised title and its way back where it has
+// one, driven through the real input path; the interface kept across scene
+// loads; a round's end with the screens present.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/storage/StorageService.h"
+#include "engine/ui/Text.h"
+#include "game/session/GameLogic.h"
+#include "game/session/Session.h"
+#include "localisation/LocLanguages.h"
+#include "localisation/LocManager.h"
+#include "localisation/UILocLabelText.h"
+#include "support/HeadlessGame.h"
+#include "support/TestSupport.h"
+#include "ui/framework/AndroidBackButton.h"
+#include "ui/framework/Panel.h"
+#include "ui/framework/PanelManager.h"
+#include "ui/framework/SuperButton.h"
+#include "ui/framework/UiDriver.h"
+#include "ui/screens/AudioUITrigger.h"
+#include "ui/screens/CurrencyCount.h"
+#include "game/progression/SaveGame.h"
+
+namespace {
+
+using engine::GameObject;
+using ui::PanelID;
+
+class ScreensTest : public ::testing::Test {
+protected:
+    // A headless game with the game scene loaded; `ageGate` is the stored
+    // "completedAgeGate".
+    void Start(int ageGate = 1) {
+        m_app = testsupport::MakeHeadlessGame(m_data.path(), 5);
+        ASSERT_TRUE(m_app->Init());
+        world().GetService<engine::StorageService>()->store().SetInt("completedAgeGate", ageGate);
+        ASSERT_TRUE(world().GetService<engine::Assets>()->LoadScene("Game"));
+        ASSERT_NE(ui::PanelManager::Of(world()), nullptr);
+        Frames(20);
+    }
+    void TearDown() override { m_app.reset(); }
+
+    engine::World& world() { return m_app->world(); }
+    ui::PanelManager& panels() { return *ui::PanelManager::Of(world()); }
+    bool Active(PanelID id) { return panels().IsScreenEnabled(id); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world().Tick(1.0f / 60);
+    }
+
+    testsupport::TempDataDir m_data{"screens"};
+    std::unique_ptr<app::GameApp> m_app;
+};
+
+// The screens with a back or close button (and the device's back key on it).
+const std::set<PanelID> kWithWayBack = {
+    PanelID::Settings,      PanelID::Costumes,          PanelID::Shop,      PanelID::Weapons,
+    PanelID::WeaponUpgrade, PanelID::DailyRewards,      PanelID::Chest,     PanelID::SuperPowers,
+    PanelID::SuperPowerDetails, PanelID::ChestInfo,     PanelID::CostumeInfo, PanelID::Debug,
+    PanelID::PrivacyPolicy};
+// Screens without a title of their own: the bar of counters and the popups,
+// whose layouts show each message's title.
+const std::set<PanelID> kUntitled = {PanelID::CurrencyBar, PanelID::Popups};
+
+TEST_F(ScreensTest, EveryScreenIsItsOwnTemplateWithATitleInBothLanguagesAndItsWayBack) {
+    Start();
+    std::string error;
+    const auto rows = localisation::LocManager::GetLanguageStrings(*world().GetService<engine::Assets>(), error);
+    ASSERT_EQ(error, "");
+    for (int i = 0; i < ui::kPanelIDCount; ++i) {
+        const auto id = static_cast<PanelID>(i);
+        const std::string name(engine::EnumName(id));
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(std::filesystem::exists(testsupport::AssetDir() / "UI" / "Screens" / (name + ".json")));
+        ui::Panel* panel = panels().panel(id);
+        ASSERT_NE(panel, nullptr) << "no panel in the game scene";
+        GameObject& screen = panel->gameObject();
+        EXPECT_EQ(screen.name(), name);
+
+        // Titles: localised labels whose line has text in both languages.
+        auto labels = screen.GetComponentsInChildren<localisation::UILocLabelText>(true);
+        if (kUntitled.contains(id)) {
+            EXPECT_TRUE(labels.empty());
+        } else {
+            ASSERT_FALSE(labels.empty()) << "no localised title";
+        }
+        for (auto* label : labels) {
+            EXPECT_TRUE(label->isTranslated);
+            ASSERT_GE(label->csvLineNo, 2);
+            ASSERT_LE(static_cast<size_t>(label->csvLineNo), rows.size() + 1);
+            const auto& row = rows[static_cast<size_t>(label->csvLineNo) - 1];
+            EXPECT_FALSE(row.Get(localisation::LocLanguages::English).empty());
+            EXPECT_FALSE(row.Get(localisation::LocLanguages::Spanish).empty());
+        }
+        // No literal text anywhere: every text is a label's or is written by code.
+        for (auto* text : screen.GetComponentsInChildren<engine::ui::Text>(true)) {
+            const GameObject& holder = text->gameObject();
+            if (holder.GetComponent<localisation::UILocLabelText>() || holder.GetComponent<ui::CurrencyCount>()) continue;
+            EXPECT_EQ(text->text(), "") << holder.name() << " shows a text of its own";
+        }
+
+        // The way back: a button the device's back key presses, on exactly
+        // the screens that have one.
+        auto backs = screen.GetComponentsInChildren<ui::AndroidBackButton>(true);
+        EXPECT_EQ(!backs.empty(), kWithWayBack.contains(id));
+        for (auto* back : backs) EXPECT_EQ(back->superButton.Get(), back->gameObject().GetComponent<ui::SuperButton>());
+
+        // Every button plays an interface cue at its press, from its own object.
+        for (auto* button : screen.GetComponentsInChildren<ui::SuperButton>(true)) {
+            SCOPED_TRACE(button->gameObject().name());
+            ASSERT_FALSE(button->onAnimStart.empty());
+            const auto& cue = button->onAnimStart.entries().front();
+            EXPECT_EQ(cue.component, "AudioUITrigger");
+            EXPECT_TRUE(cue.method.starts_with("UI_")) << cue.method;
+            EXPECT_NE(button->gameObject().GetComponent<ui::AudioUITrigger>(), nullptr);
+            EXPECT_FALSE(button->onAnimFinish.empty()) << "a button that does nothing";
+        }
+    }
+}
+
+TEST_F(ScreensTest, TheMenusAreWalkedByTapsAndTheBackKey) {
+    Start();
+    ui::UiDriver driver(world());
+    EXPECT_TRUE(Active(PanelID::MainMenu));
+    EXPECT_TRUE(Active(PanelID::CurrencyBar));
+
+    ASSERT_TRUE(driver.Tap(PanelID::MainMenu, "Buttons/ShopButton"));
+    Frames(40);
+    EXPECT_TRUE(Active(PanelID::Shop));
+    EXPECT_FALSE(Active(PanelID::MainMenu));
+    EXPECT_TRUE(Active(PanelID::CurrencyBar)) << "the shop keeps the currency bar";
+
+    ASSERT_TRUE(driver.PressBack());
+    Frames(40);
+    EXPECT_TRUE(Active(PanelID::MainMenu));
+    EXPECT_FALSE(Active(PanelID::Shop));
+
+    // Settings hides the bar while it is open; closing it brings both back.
+    Frames(30);  // past the buttons' shared cooldown
+    ASSERT_TRUE(driver.Tap(PanelID::MainMenu, "SettingsButton"));
+    Frames(40);
+    EXPECT_TRUE(Active(PanelID::Settings));
+    EXPECT_FALSE(Active(PanelID::CurrencyBar));
+    ASSERT_TRUE(driver.Tap(PanelID::Settings, "CloseButton"));
+    Frames(40);
+    EXPECT_FALSE(Active(PanelID::Settings));
+    EXPECT_TRUE(Active(PanelID::MainMenu));
+    EXPECT_TRUE(Active(PanelID::CurrencyBar));
+    EXPECT_EQ(panels().navHistory().back(), PanelID::MainMenu);
+}
+
+TEST_F(ScreensTest, ACardClosesItselfAndLeavesTheScreenUnderIt) {
+    Start();
+    panels().EnableScreen(PanelID::Costumes);
+    panels().EnableScreen(PanelID::CostumeInfo);
+    Frames(40);
+    ui::UiDriver driver(world());
+    GameObject* close = driver.Find(PanelID::CostumeInfo, "Frame/CloseButton");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(driver.WouldReceiveTap(*close));
+    ASSERT_TRUE(driver.Tap(*close));
+    Frames(40);
+    EXPECT_FALSE(Active(PanelID::CostumeInfo));
+    EXPECT_TRUE(Active(PanelID::Costumes));
+}
+
+TEST_F(ScreensTest, TheCurrencyBarShowsTheSavedBalancesAndFollowsThem) {
+    Start();
+    auto* save = world().GetService<game::SaveGame>();
+    ASSERT_NE(save, nullptr);
+    save->record().coins = 1234;
+    save->record().specialKeys = 3;
+    Frames(1);
+    GameObject& bar = panels().panel(PanelID::CurrencyBar)->gameObject();
+    auto text = [&](const char* counter) {
+        return bar.transform().Find(std::string("Counters/") + counter + "/Count")->gameObject().GetComponent<engine::ui::Text>()->text();
+    };
+    EXPECT_EQ(text("Coins"), "1234");
+    EXPECT_EQ(text("Gems"), std::to_string(save->record().gems));
+    EXPECT_EQ(text("SpecialKeys"), "3");
+}
+
+TEST_F(ScreensTest, TheInterfaceOutlivesASceneLoadWithItsHistory) {
+    Start();
+    panels().EnableScreen(PanelID::Shop);
+    Frames(30);
+    ui::PanelManager* before = &panels();
+    const auto history = panels().navHistory();
+    ASSERT_TRUE(world().GetService<engine::Assets>()->LoadScene("Game"));
+    Frames(5);
+    EXPECT_EQ(ui::PanelManager::Of(world()), before);
+    EXPECT_EQ(panels().navHistory(), history);
+    int interfaces = 0;
+    for (GameObject* root : world().roots())
+        if (root->name() == "UI" && !root->IsDestroyPending()) ++interfaces;
+    EXPECT_EQ(interfaces, 1);
+    EXPECT_TRUE(Active(PanelID::Shop));
+}
+
+TEST_F(ScreensTest, ARoundsEndOpensItsScreenUnlessADriverTakesIt) {
+    Start();
+    game::GameLogic* logic = game::Session::Of(world())->gameLogic.Get();
+    ASSERT_NE(logic, nullptr);
+    const PanelID chosen = logic->ChooseEORScreen();
+    int handed = 0;
+    logic->onRoundOverWithoutScreens = [&](game::PanelID) { ++handed; };
+    logic->ShowEOR();
+    Frames(2);
+    EXPECT_EQ(handed, 1);
+    EXPECT_FALSE(Active(chosen)) << "a driver's round end opens no screen";
+
+    logic->onRoundOverWithoutScreens = nullptr;
+    logic->ShowEOR();
+    Frames(2);
+    EXPECT_EQ(handed, 1);
+    EXPECT_TRUE(Active(chosen));
+}
+
+}  // namespace
