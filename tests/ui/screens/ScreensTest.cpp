@@ -12,7 +12,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/storage/StorageService.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/session/GameLogic.h"
 #include "game/session/Session.h"
 #include "localisation/LocLanguages.h"
@@ -121,6 +123,42 @@ TEST_F(ScreensTest, EveryScreenIsItsOwnTemplateWithATitleInBothLanguagesAndItsWa
             EXPECT_TRUE(cue.method.starts_with("UI_")) << cue.method;
             EXPECT_NE(button->gameObject().GetComponent<ui::AudioUITrigger>(), nullptr);
             EXPECT_FALSE(button->onAnimFinish.empty()) << "a button that does nothing";
+        }
+    }
+}
+
+TEST_F(ScreensTest, EveryButtonIsWhollyOnScreenAndThumbSizedAtEveryWindowShape) {
+    Start();
+    auto& uiSystem = *world().GetService<engine::ui::UiSystem>();
+    struct Shape {
+        float w, h;
+    };
+    // 16:9, 4:3 and 19.5:9, and a small 16:9 phone.
+    for (const Shape shape : {Shape{1280, 720}, Shape{1024, 768}, Shape{1560, 720}, Shape{854, 480}}) {
+        uiSystem.SetScreenSize(engine::Vec2{shape.w, shape.h});
+        // The layout grows the 1280 x 720 reference to the window's shape,
+        // so one reference pixel is this many screen pixels.
+        const float scale = std::min(shape.w / 1280, shape.h / 720);
+        for (int i = 0; i < ui::kPanelIDCount; ++i) {
+            const auto id = static_cast<PanelID>(i);
+            panels().EnableScreenInstant(id);
+            Frames(2);
+            uiSystem.UpdateLayout();
+            for (auto* button : panels().panel(id)->gameObject().GetComponentsInChildren<ui::SuperButton>(true)) {
+                SCOPED_TRACE(std::string(engine::EnumName(id)) + "/" + button->gameObject().name() + " at " +
+                             std::to_string(static_cast<int>(shape.w)) + "x" + std::to_string(static_cast<int>(shape.h)));
+                auto* rt = button->gameObject().GetComponent<engine::ui::RectTransform>();
+                ASSERT_NE(rt, nullptr);
+                engine::Vec2 c[4];
+                rt->GetWorldCorners(c);
+                EXPECT_GE(c[0].x, -0.5f);
+                EXPECT_GE(c[0].y, -0.5f);
+                EXPECT_LE(c[2].x, shape.w + 0.5f);
+                EXPECT_LE(c[2].y, shape.h + 0.5f);
+                EXPECT_GE((c[2].x - c[0].x) / scale, 96 - 0.5f);
+                EXPECT_GE((c[2].y - c[0].y) / scale, 96 - 0.5f);
+            }
+            panels().TurnOffScreenImmediately(id);
         }
     }
 }
