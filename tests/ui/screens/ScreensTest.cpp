@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/storage/StorageService.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -161,6 +162,37 @@ TEST_F(ScreensTest, EveryButtonIsWhollyOnScreenAndThumbSizedAtEveryWindowShape) 
             panels().TurnOffScreenImmediately(id);
         }
     }
+}
+
+TEST_F(ScreensTest, ScreensSlideOrPopIntoPlaceAndLeaveTheSameWay) {
+    Start();
+    auto state = [&](PanelID id) {
+        GameObject& go = panels().panel(id)->gameObject();
+        struct {
+            float y, scale, alpha;
+        } s{go.GetComponent<engine::ui::RectTransform>()->anchoredPosition().y, go.transform().localScale().x,
+            go.GetComponent<engine::ui::CanvasGroup>()->alpha};
+        return s;
+    };
+    panels().SwitchToScreen(PanelID::MainMenu, PanelID::Shop);
+    panels().EnableScreen(PanelID::Settings);
+    Frames(4);
+    EXPECT_LT(state(PanelID::Shop).y, -20) << "the shop rises from below";
+    EXPECT_LT(state(PanelID::Settings).scale, 1) << "settings grows into place";
+    EXPECT_GT(state(PanelID::Settings).alpha, 0);
+    EXPECT_LT(state(PanelID::Settings).alpha, 1);
+    Frames(30);
+    EXPECT_FLOAT_EQ(state(PanelID::Shop).y, 0);
+    EXPECT_FLOAT_EQ(state(PanelID::Shop).alpha, 1);
+    EXPECT_FLOAT_EQ(state(PanelID::Settings).scale, 1);
+    EXPECT_FALSE(Active(PanelID::MainMenu)) << "the menu's fade-out ends by switching it off";
+
+    panels().DisableScreen(PanelID::Shop);
+    Frames(4);
+    EXPECT_TRUE(Active(PanelID::Shop));
+    EXPECT_LT(state(PanelID::Shop).y, 0) << "the shop drops away";
+    Frames(30);
+    EXPECT_FALSE(Active(PanelID::Shop));
 }
 
 TEST_F(ScreensTest, TheMenusAreWalkedByTapsAndTheBackKey) {
