@@ -7,6 +7,7 @@
 #include "ui/screens/AudioUITrigger.h"
 #include "ui/screens/CurrencyCount.h"
 #include "ui/screens/PersistentRoot.h"
+#include "ui/screens/PopupTexts.h"
 
 namespace ui {
 
@@ -16,6 +17,7 @@ void RegisterScreenComponents() {
         using engine::ComponentRegistry;
         using engine::ui::BindableMethods;
         ComponentRegistry::Register<PersistentRoot>();
+        ComponentRegistry::Register<PopupTexts>();
         ComponentRegistry::Register<CurrencyCount>().Field("currency", &CurrencyCount::currency);
         ComponentRegistry::Register<AudioUITrigger>()
             .Field("oneShotSounds", &AudioUITrigger::oneShotSounds)

@@ -18,6 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/session/GameLogic.h"
 #include "game/session/Session.h"
+#include "localisation/LocIDs.h"
 #include "localisation/LocLanguages.h"
 #include "localisation/LocManager.h"
 #include "localisation/UILocLabelText.h"
@@ -25,6 +26,8 @@
 #include "support/TestSupport.h"
 #include "ui/framework/AndroidBackButton.h"
 #include "ui/framework/Panel.h"
+#include "ui/framework/PopupInfo.h"
+#include "ui/framework/PopupMessageBase.h"
 #include "ui/framework/PanelManager.h"
 #include "ui/framework/SuperButton.h"
 #include "ui/framework/UiDriver.h"
@@ -239,6 +242,66 @@ TEST_F(ScreensTest, ACardClosesItselfAndLeavesTheScreenUnderIt) {
     Frames(40);
     EXPECT_FALSE(Active(PanelID::CostumeInfo));
     EXPECT_TRUE(Active(PanelID::Costumes));
+}
+
+TEST_F(ScreensTest, APopupShowsItsLinesAndItsButtonsAnswerIt) {
+    Start();
+    ui::PopupMessageBase* popups = ui::PopupMessageBase::Of(panels());
+    ASSERT_NE(popups, nullptr);
+    using localisation::LocIDs;
+    int confirmed = 0, cancelled = 0;
+    auto question = [&] {
+        ui::PopupInfo info(static_cast<int>(LocIDs::Settings), "", static_cast<int>(LocIDs::WeaponPurchase),
+                           {static_cast<int>(LocIDs::Yes)}, ui::PopupIDs::YesNo, {}, {[&] { ++confirmed; }}, {},
+                           [&] { ++cancelled; });
+        info.cancelLabelsID = static_cast<int>(LocIDs::No);
+        return info;
+    };
+    popups->PopupOrQueue(question());
+    popups->PopupOrQueue(question());
+    Frames(30);
+    ASSERT_TRUE(Active(PanelID::Popups));
+    ui::UiDriver driver(world());
+    GameObject* layout = driver.Find(PanelID::Popups, "Controller/Question");
+    ASSERT_NE(layout, nullptr);
+    ASSERT_TRUE(layout->activeSelf());
+    auto text = [&](const char* path) {
+        return layout->transform().Find(path)->gameObject().GetComponent<engine::ui::Text>()->text();
+    };
+    EXPECT_EQ(text("Title"), "Settings");
+    EXPECT_FALSE(text("Message").empty());
+    EXPECT_EQ(text("Confirm/Label"), "Yes");
+    EXPECT_EQ(text("Cancel/Label"), "No");
+
+    // The popup covers the menu: a tap on the menu's button does not reach it.
+    GameObject* shop = driver.Find(PanelID::MainMenu, "Buttons/ShopButton");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(driver.WouldReceiveTap(*shop));
+
+    ASSERT_TRUE(driver.Tap(PanelID::Popups, "Controller/Question/Confirm"));
+    Frames(40);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_TRUE(Active(PanelID::Popups)) << "the queued question comes next";
+    ASSERT_TRUE(driver.Tap(PanelID::Popups, "Controller/Question/Cancel"));
+    Frames(60);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_FALSE(Active(PanelID::Popups));
+    EXPECT_TRUE(driver.WouldReceiveTap(*shop));
+}
+
+TEST_F(ScreensTest, AButtonThatCannotBePressedWearsTheDisabledLook) {
+    Start();
+    ui::UiDriver driver(world());
+    GameObject* shop = driver.Find(PanelID::MainMenu, "Buttons/ShopButton");
+    ASSERT_NE(shop, nullptr);
+    GameObject& look = shop->transform().Find("DisabledFace")->gameObject();
+    EXPECT_FALSE(look.activeSelf());
+    shop->GetComponent<ui::SuperButton>()->SetInteractable(false);
+    EXPECT_TRUE(look.activeSelf());
+    EXPECT_FALSE(driver.WouldReceiveTap(*shop));
+    shop->GetComponent<ui::SuperButton>()->SetInteractable(true);
+    EXPECT_FALSE(look.activeSelf());
 }
 
 TEST_F(ScreensTest, TheCurrencyBarShowsTheSavedBalancesAndFollowsThem) {
