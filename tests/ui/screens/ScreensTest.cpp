@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/storage/StorageService.h"
@@ -302,6 +303,31 @@ TEST_F(ScreensTest, AButtonThatCannotBePressedWearsTheDisabledLook) {
     EXPECT_FALSE(driver.WouldReceiveTap(*shop));
     shop->GetComponent<ui::SuperButton>()->SetInteractable(true);
     EXPECT_FALSE(look.activeSelf());
+}
+
+TEST_F(ScreensTest, AButtonsTapPlaysItsCueAndTheMutesReachTheirCategoriesOnly) {
+    Start();
+    auto& audio = *world().GetService<engine::audio::AudioSystem>();
+    ui::UiDriver driver(world());
+    ASSERT_TRUE(driver.Tap(PanelID::MainMenu, "SettingsButton"));
+    Frames(2);
+    EXPECT_TRUE(audio.IsPlaying("UI_In"));
+
+    GameObject* button = driver.Find(PanelID::Settings, "CloseButton");
+    ASSERT_NE(button, nullptr);
+    auto& trigger = *button->GetComponent<ui::AudioUITrigger>();
+    trigger.MuteGameplaySFX();
+    for (const char* c : {"SFX_Enemies", "SFX_Obstacles", "SFX_Player"}) EXPECT_EQ(audio.CategoryVolume(c), 0) << c;
+    for (const char* c : {"SFX_Pickups", "UI", "MUS"}) EXPECT_EQ(audio.CategoryVolume(c), 1) << c;
+    trigger.MuteAllSFX();
+    EXPECT_EQ(audio.CategoryVolume("UI"), 0);
+    EXPECT_EQ(audio.CategoryVolume("MUS"), 1) << "the music is not a sound effect";
+    trigger.ignore = true;
+    trigger.UnMuteAllSFX();
+    EXPECT_EQ(audio.CategoryVolume("UI"), 0) << "an ignoring trigger changes nothing";
+    trigger.ignore = false;
+    trigger.UnMuteAllSFX();
+    EXPECT_EQ(audio.CategoryVolume("SFX_Player"), 1);
 }
 
 TEST_F(ScreensTest, TheCurrencyBarShowsTheSavedBalancesAndFollowsThem) {
