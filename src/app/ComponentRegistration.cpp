@@ -10,6 +10,7 @@
 #include "game/session/RegisterSessionComponents.h"
 #include "localisation/RegisterLocalisationComponents.h"
 #include "ui/framework/RegisterFrameworkComponents.h"
+#include "ui/screens/RegisterScreenComponents.h"
 
 namespace app {
 
@@ -26,6 +27,7 @@ void RegisterAllComponents() {
     game::RegisterCharacterComponents();
     localisation::RegisterLocalisationComponents();
     ui::RegisterFrameworkComponents();
+    ui::RegisterScreenComponents();
 }
 
 }  // namespace app

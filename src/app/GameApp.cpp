@@ -87,6 +87,8 @@ bool GameApp::Init() {
     engine::RenderSettings render;
     render.headless = !m_windowed;
     render.assetRoot = m_assetDir;
+    render.width = m_options.windowWidth;
+    render.height = m_options.windowHeight;
     m_render = &m_world->AddService<engine::RenderService>(render);
     if (m_windowed && m_render->headless()) {
         engine::Log::Error("The game window could not be opened");

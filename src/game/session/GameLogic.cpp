@@ -277,12 +277,14 @@ PanelID GameLogic::ChooseEORScreen() const {
 void GameLogic::ShowEOR() {
     world().time().SetMultiTouchEnabled(false);
     const PanelID screen = ChooseEORScreen();
-    if (ScreenSwitcher* panels = screens()) {
-        panels->Transition(screen);
-        return;
-    }
+    // A driver that plays rounds without screens (the simulator) decides
+    // the round's end itself, even in a scene that has them.
     if (onRoundOverWithoutScreens) {
         onRoundOverWithoutScreens(screen);
+        return;
+    }
+    if (ScreenSwitcher* panels = screens()) {
+        panels->Transition(screen);
         return;
     }
     // Standing in for the end-of-round screen's restart: the round is

@@ -68,6 +68,13 @@ void SessionFixture::LoadGameScene() {
     ASSERT_TRUE(session().gameLogic);
 }
 
+void SessionFixture::RemoveScreens() {
+    game::Session& s = session();
+    ASSERT_TRUE(s.screens) << "the game scene has no screens to take out";
+    world().Destroy(s.screens->gameObject());
+    s.screens = nullptr;
+}
+
 void SessionFixture::Frames(int count, float seconds) {
     for (int i = 0; i < count; ++i) world().Tick(seconds);
 }
