@@ -7,9 +7,11 @@
 // TransitionFrame: whole frames (world.Tick) while the menu hands over to the
 // shop and back, one switch every 24 frames, so every measured frame has a
 // transition running (fades, slides, the currency bar left in place).
-// "p99Ms" and "worstMs" are the 99th percentile and the slowest frame seen
-// (on a shared machine the worst is mostly other programs). Budget: 1 ms per
-// frame.
+// "firstCycleWorstMs" is the slowest frame of the first switch there and
+// back (each screen's pictures and texts made for the first time); "p99Ms"
+// and "worstMs" are the 99th percentile and the slowest of the frames after
+// it (on a shared machine the worst is mostly other programs). Budget: 1 ms
+// per frame.
 //
 // BuildUiRoot: making the interface root (the string table, all 22 screens,
 // the popups, the cover) from its cached template, through its first frame
@@ -95,6 +97,12 @@ void BM_TransitionFrame(benchmark::State& state) {
     int frame = 0;
     bool inShop = false;
     std::vector<double> frames;
+    // The first switch there and back makes each screen's pictures and
+    // texts for the first time; it is reported on its own.
+    constexpr int kFirstCycle = 48;
+    double firstCycleWorst = 0;
+    // Growing the list while timing would put its copies into the frames.
+    frames.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         const auto start = Clock::now();
         if (frame++ % 24 == 0) {
@@ -103,9 +111,12 @@ void BM_TransitionFrame(benchmark::State& state) {
             inShop = !inShop;
         }
         g.world().Tick(1.0f / 60);
-        frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (frame <= kFirstCycle) firstCycleWorst = std::max(firstCycleWorst, ms);
+        else frames.push_back(ms);
     }
     std::sort(frames.begin(), frames.end());
+    state.counters["firstCycleWorstMs"] = firstCycleWorst;
     if (!frames.empty()) {
         state.counters["p99Ms"] = frames[frames.size() * 99 / 100];
         state.counters["worstMs"] = frames.back();
