@@ -283,13 +283,15 @@ void GameLogic::ShowEOR() {
         onRoundOverWithoutScreens(screen);
         return;
     }
-    if (ScreenSwitcher* panels = screens()) {
+    ScreenSwitcher* panels = screens();
+    if (panels != nullptr && roundEndScreens) {
         panels->Transition(screen);
         return;
     }
-    // Standing in for the end-of-round screen's restart: the round is
-    // credited to the save game as that screen's leave credits it, then the
-    // next round starts.
+    // Standing in for the end-of-round screen's restart (while the scene has
+    // no working continue and end-of-round screens): the round is credited
+    // to the save game as that screen's leave credits it, then the next
+    // round starts.
     engine::Log::Info("No end-of-round screens in this build: the round is credited and restarts");
     if (SaveGame* save = world().GetService<SaveGame>()) save->AddToSaveGame(round()->stats.Takings());
     EndGame();

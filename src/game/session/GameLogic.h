@@ -101,6 +101,10 @@ public:
     // it, ShowEOR opens that screen; a round whose ShowEOR finds neither
     // restarts at once (EndGame, then StartGame).
     std::function<void(PanelID offered)> onRoundOverWithoutScreens;
+    // Set on the game scene once its continue and end-of-round screens can
+    // take a round's end (they are frames only so far); until then a round
+    // in a scene with screens restarts as in one without.
+    bool roundEndScreens = false;
 
     // --- what gameplay asks of the session (RoundHost) ----------------------
     void ResetAllKits() override;

@@ -375,7 +375,15 @@ TEST_F(ScreensTest, ARoundsEndOpensItsScreenUnlessADriverTakesIt) {
     EXPECT_EQ(handed, 1);
     EXPECT_FALSE(Active(chosen)) << "a driver's round end opens no screen";
 
+    // While the scene's round-end screens are frames only, a round's end
+    // restarts rather than leaving the player on a screen with no way on.
     logic->onRoundOverWithoutScreens = nullptr;
+    ASSERT_FALSE(logic->roundEndScreens);
+    logic->ShowEOR();
+    Frames(2);
+    EXPECT_FALSE(Active(chosen));
+
+    logic->roundEndScreens = true;
     logic->ShowEOR();
     Frames(2);
     EXPECT_EQ(handed, 1);
