@@ -1,7 +1,8 @@
 // The space level on the real assets, in the real headless game: a chain of
 // its own kits with its own sky and crumble, its three hazards against a
 // character standing in their path (with and without a shield), a broken
-// meteor back after a continue, and its figures hurting and being knocked out.
+// meteor back after a continue, its figures hurting and being knocked out,
+// and its own tune of the gameplay loop.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +11,10 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/SimRunner.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioItem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -250,6 +254,27 @@ TEST_F(SpaceLevel, EachFigureHurtsOnTouchAndFallsToItsNumberOfHits) {
         world().Destroy(enemy->gameObject());
         Frames(1);
     }
+}
+
+TEST(SpaceMusic, LoadingTheSpaceLevelKeysTheGameplayLoopToItsTune) {
+    testsupport::TempDataDir data("space-music");
+    auto game = testsupport::MakeHeadlessGame(data.path(), 3);
+    ASSERT_TRUE(game->Init());
+    app::SimOptions options;
+    options.level = 2;
+    app::SimRunner runner(*game, options);
+    std::string why;
+    ASSERT_EQ(runner.Prepare(why), app::SimRunner::Setup::Ok) << why;
+    auto* audio = game->world().GetService<engine::audio::AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->VariantKey(), "Space");
+    engine::audio::AudioItem* item = audio->GetAudioItem("MUS_Gameplay_Lp");
+    ASSERT_NE(item, nullptr);
+    const int space = item->VariantForKey("Space");
+    ASSERT_GT(space, 0) << "a variant of its own, not the home tune's";
+    audio->Play("MUS_Gameplay_Lp");
+    EXPECT_EQ(item->LastChosenVariant(), space);
+    runner.Finish();
 }
 
 }  // namespace
