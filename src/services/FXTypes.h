@@ -27,6 +27,7 @@ enum class FXTypes : std::int32_t {
     PortalImpact = 15,
     BeachPlatformCrumble = 16,
     DefaultProjectileImpact = 17,
+    LairPlatformCrumble = 18,
 };
 
 inline std::span<const engine::EnumMember<FXTypes>> EnumMembers(FXTypes) {
@@ -49,6 +50,7 @@ inline std::span<const engine::EnumMember<FXTypes>> EnumMembers(FXTypes) {
         {FXTypes::PortalImpact, "PortalImpact"},
         {FXTypes::BeachPlatformCrumble, "BeachPlatformCrumble"},
         {FXTypes::DefaultProjectileImpact, "DefaultProjectileImpact"},
+        {FXTypes::LairPlatformCrumble, "LairPlatformCrumble"},
     };
     return kMembers;
 }
