@@ -3,6 +3,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/skeleton/SkeletonLibrary.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -184,6 +185,9 @@ engine::Routine GameLogic::LoadRoutine() {
         Session::Of(world())->kitManager = nullptr;
     }
     const std::string path = KitManagerPath();
+    // Music with a variant per level (the gameplay loop) plays the loaded
+    // level's: its variants are keyed by the level's name.
+    if (!path.empty()) engine::audio::Audio::SetVariantKey(levels[static_cast<size_t>(currentLevelIndex)]);
     engine::Assets* loader = assets();
     if (path.empty() || !loader) {
         m_loading = false;

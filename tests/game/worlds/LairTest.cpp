@@ -2,7 +2,7 @@
 // draws only lair kits built from lair ledges, its chain follows its shorter
 // easy stretch, its crumbling ledges break into the lair's own effect, and
 // its hazards hurt, kill or break and its enemies take hits and come back
-// after a continue the way their kinds promise.
+// after a continue the way their kinds promise; its round plays its own tune.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/SimRunner.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioItem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -242,6 +245,24 @@ TEST_F(Lair, ItsEnemiesTakeTheHitsTheirKindsSay) {
         Frames(1);
         EXPECT_TRUE(enemy->isDead);
     }
+}
+
+TEST_F(Lair, ItsRoundPlaysTheLairTune) {
+    app::SimOptions options;
+    options.level = 3;
+    app::SimRunner runner(*m_app, options);
+    std::string why;
+    ASSERT_EQ(runner.Prepare(why), app::SimRunner::Setup::Ok) << why;
+    auto* audio = world().GetService<engine::audio::AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->VariantKey(), "Lair");
+    engine::audio::AudioItem* item = audio->GetAudioItem("MUS_Gameplay_Lp");
+    ASSERT_NE(item, nullptr);
+    ASSERT_GE(item->VariantForKey("Lair"), 0);
+    audio->Play("MUS_Gameplay_Lp");
+    EXPECT_EQ(item->LastChosenVariant(), item->VariantForKey("Lair"));
+    EXPECT_NE(item->VariantForKey("Lair"), item->VariantForKey("Home"));
+    runner.Finish();
 }
 
 }  // namespace
