@@ -196,7 +196,7 @@ TEST_P(LairHazard, HurtsOrKillsAsItsKindSaysAndAShieldHoldsOnlyWhatItMay) {
 
 INSTANTIATE_TEST_SUITE_P(Each, LairHazard,
                          ::testing::Values(HazardCase{"Kits/Lair/Hazards/LavaVent", -0.75f, false, false, false, 2.5f},
-                                           HazardCase{"Kits/Lair/Hazards/Blade", -0.5f, true, false, false, 1.43f},
+                                           HazardCase{"Kits/Lair/Hazards/Blade", -0.5f, true, false, false, 1.25f},
                                            HazardCase{"Kits/Lair/Hazards/Stalactite", -0.4f, false, true, true, 3.34f}),
                          [](const auto& info) {
                              const std::string path = info.param.path;
