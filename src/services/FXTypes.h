@@ -30,6 +30,7 @@ enum class FXTypes : std::int32_t {
     // Stored as numbers in templates and pools: new members go after the last one.
     SpacePlatformCrumble = 18,
     SpaceMeteorBurst = 19,
+    LairPlatformCrumble = 20,
 };
 
 inline std::span<const engine::EnumMember<FXTypes>> EnumMembers(FXTypes) {
@@ -54,6 +55,7 @@ inline std::span<const engine::EnumMember<FXTypes>> EnumMembers(FXTypes) {
         {FXTypes::DefaultProjectileImpact, "DefaultProjectileImpact"},
         {FXTypes::SpacePlatformCrumble, "SpacePlatformCrumble"},
         {FXTypes::SpaceMeteorBurst, "SpaceMeteorBurst"},
+        {FXTypes::LairPlatformCrumble, "LairPlatformCrumble"},
     };
     return kMembers;
 }
