@@ -699,9 +699,7 @@ const GameObject* PhysicsWorld::GroupOwnerFor(const Collider2D& c) const {
 }
 
 StaticGroup* PhysicsWorld::GroupFor(const GameObject& owner) {
-    for (auto& g : m_groups) {
-        if (g->owner == &owner) return g.get();
-    }
+    if (auto it = m_groupOf.find(&owner); it != m_groupOf.end()) return it->second;
     const Pose pose = PoseOf(owner.transform());
     if (!pose.valid) return nullptr;  // its colliders get bodies of their own
     auto group = std::make_unique<StaticGroup>();
@@ -714,6 +712,7 @@ StaticGroup* PhysicsWorld::GroupFor(const GameObject& owner) {
     group->stamp = owner.transform().changeStamp();
     group->serial = m_nextGroupSerial++;
     group->watch.Start(*this, owner.transform(), MoveWatch::Kind::Group, group.get());
+    m_groupOf.emplace(&owner, group.get());
     m_groups.push_back(std::move(group));
     return m_groups.back().get();
 }
@@ -725,6 +724,7 @@ void PhysicsWorld::LeaveGroup(Collider2D& c) {
     std::erase(group->members, &c);
     if (!group->members.empty()) return;
     m_world->DestroyBody(group->body);
+    m_groupOf.erase(group->owner);
     std::erase_if(m_groups, [group](const auto& g) { return g.get() == group; });
 }
 
@@ -749,10 +749,9 @@ void PhysicsWorld::MoveGroupPieces(StaticGroup& g) {
 
 void PhysicsWorld::OnObjectFreed(World& /*world*/, GameObject& object) {
     // Members normally leave before their parent goes; any still here move on.
-    auto it =
-        std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& g) { return g->owner == &object; });
-    if (it == m_groups.end()) return;
-    const std::vector<Collider2D*> members = (*it)->members;  // the group goes with its last member
+    auto it = m_groupOf.find(&object);
+    if (it == m_groupOf.end()) return;
+    const std::vector<Collider2D*> members = it->second->members;  // the group goes with its last member
     for (Collider2D* c : members) Detach(*c);
 }
 

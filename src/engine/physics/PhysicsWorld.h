@@ -47,6 +47,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -202,6 +203,7 @@ private:
     std::uint64_t m_stepLayerStamp = 0;
     std::uint64_t m_stepMatrixVersion = 0;
     std::vector<std::unique_ptr<StaticGroup>> m_groups;
+    std::unordered_map<const GameObject*, StaticGroup*> m_groupOf;  // by owner
     std::vector<Rigidbody2D*> m_bodies;
     struct Found {
         float distance;
