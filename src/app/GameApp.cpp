@@ -106,7 +106,7 @@ bool GameApp::Init() {
     // Assets: a broken template or scene stops the start rather than letting
     // the game run half-built.
     auto& assets = m_world->AddService<engine::Assets>(*m_world, m_assetDir);
-    if (!assets.ValidateForStartup()) {
+    if (!assets.ValidateForStartup(m_dataDir / "AssetCheck.stamp")) {
         engine::Log::Error("The game's assets have problems (run 'hoprun check-assets' for the list)");
         return false;
     }
