@@ -295,6 +295,8 @@ constexpr engine::EnumMember<LocIDs> kMembers[] = {
     {LocIDs::GameTitle, "GameTitle"},
     {LocIDs::WeaponUpgradeTitle, "WeaponUpgradeTitle"},
     {LocIDs::DebugTitle, "DebugTitle"},
+    {LocIDs::ProgressNotKeptTitle, "ProgressNotKeptTitle"},
+    {LocIDs::ProgressNotKeptMessage, "ProgressNotKeptMessage"},
 };
 
 }  // namespace

@@ -306,6 +306,8 @@ enum class LocIDs : std::int32_t {
     GameTitle = 301,
     WeaponUpgradeTitle = 302,
     DebugTitle = 303,
+    ProgressNotKeptTitle = 304,
+    ProgressNotKeptMessage = 305,
 };
 
 // Every member, None included, in value order.

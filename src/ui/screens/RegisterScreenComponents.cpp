@@ -8,6 +8,7 @@
 #include "ui/screens/CurrencyCount.h"
 #include "ui/screens/PersistentRoot.h"
 #include "ui/screens/PopupTexts.h"
+#include "ui/screens/ProgressNotice.h"
 
 namespace ui {
 
@@ -18,6 +19,7 @@ void RegisterScreenComponents() {
         using engine::ui::BindableMethods;
         ComponentRegistry::Register<PersistentRoot>();
         ComponentRegistry::Register<PopupTexts>();
+        ComponentRegistry::Register<ProgressNotice>();
         ComponentRegistry::Register<CurrencyCount>().Field("currency", &CurrencyCount::currency);
         ComponentRegistry::Register<AudioUITrigger>()
             .Field("oneShotSounds", &AudioUITrigger::oneShotSounds)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -388,6 +389,53 @@ TEST_F(ScreensTest, ARoundsEndOpensItsScreenUnlessADriverTakesIt) {
     Frames(2);
     EXPECT_EQ(handed, 1);
     EXPECT_TRUE(Active(chosen));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgressNoticeTest, APlayerWhoseProgressCannotBeKeptIsToldOnceWithAPopup) {
+    // A data folder where a file stands in the way: the store can only live
+    // in memory, so nothing the player wins reaches the disk.
+    testsupport::TempDataDir folder("progress-notice");
+    std::filesystem::create_directories(folder.path());
+    std::ofstream(folder.path() / "blocker") << "x";
+    auto game = testsupport::MakeHeadlessGame(folder.path() / "blocker" / "data", 5);
+    ASSERT_TRUE(game->Init());
+    engine::World& world = game->world();
+    auto& save = *world.GetService<game::SaveGame>();
+    ASSERT_TRUE(save.cannotKeepProgress());
+    world.GetService<engine::StorageService>()->store().SetInt("completedAgeGate", 1);
+    ASSERT_TRUE(world.GetService<engine::Assets>()->LoadScene("Game"));
+    for (int i = 0; i < 20; ++i) world.Tick(1.0f / 60);
+
+    ui::PanelManager& panels = *ui::PanelManager::Of(world);
+    ASSERT_TRUE(panels.IsScreenEnabled(ui::PanelID::Popups));
+    const ui::PopupMessageBase* popups = ui::PopupMessageBase::Of(*world.GetService<game::Session>()->gameLogic);
+    ASSERT_NE(popups, nullptr);
+    ASSERT_NE(popups->current(), nullptr);
+    EXPECT_EQ(popups->current()->messageLabelsID, static_cast<int>(localisation::LocIDs::ProgressNotKeptMessage));
+
+    // Another save that fails tells nobody again.
+    const size_t queued = popups->queued();
+    EXPECT_FALSE(save.Save());
+    for (int i = 0; i < 5; ++i) world.Tick(1.0f / 60);
+    EXPECT_EQ(popups->queued(), queued);
+}
+
+TEST(ProgressNoticeTest, APlayerWhoseProgressIsKeptSeesNoNotice) {
+    testsupport::TempDataDir folder("progress-kept");
+    auto game = testsupport::MakeHeadlessGame(folder.path(), 5);
+    ASSERT_TRUE(game->Init());
+    engine::World& world = game->world();
+    world.GetService<engine::StorageService>()->store().SetInt("completedAgeGate", 1);
+    ASSERT_TRUE(world.GetService<engine::Assets>()->LoadScene("Game"));
+    for (int i = 0; i < 20; ++i) world.Tick(1.0f / 60);
+    const ui::PopupMessageBase* popups = ui::PopupMessageBase::Of(*world.GetService<game::Session>()->gameLogic);
+    ASSERT_NE(popups, nullptr);
+    EXPECT_EQ(popups->current(), nullptr);
+    EXPECT_FALSE(ui::PanelManager::Of(world)->IsScreenEnabled(ui::PanelID::Popups));
 }
 
 }  // namespace
