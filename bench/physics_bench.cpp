@@ -67,15 +67,15 @@ struct Level {
             platform.SetLayer(kPlatformLayer);
             platform.SetTag("Platform");
             platform.transform().SetLocalPosition({x, PlatformTop(column) - 0.25f, 0});
-            platform.AddComponent<BoxCollider2D>().size = {0.9f, 0.5f};
+            platform.AddComponent<BoxCollider2D>().SetSize({0.9f, 0.5f});
             ++made;
             if (column % 10 == 0 && made < kPlatforms) {
                 GameObject& spike = world.CreateGameObject("Spike", &kit->transform());
                 spike.SetLayer(kObstacleLayer);
                 spike.transform().SetLocalPosition({x, PlatformTop(column) + 0.3f, 0});
                 auto& box = spike.AddComponent<BoxCollider2D>();
-                box.size = {0.3f, 0.3f};
-                box.isTrigger = true;
+                box.SetSize({0.3f, 0.3f});
+                box.SetIsTrigger(true);
                 ++made;
             }
         }
@@ -90,9 +90,9 @@ struct Level {
             auto& rb = go.AddComponent<Rigidbody2D>();
             rb.bodyType = RigidbodyType2D::Kinematic;
             if (i % 5 == 0) {
-                go.AddComponent<CircleCollider2D>().radius = 0.2f;
+                go.AddComponent<CircleCollider2D>().SetRadius(0.2f);
             } else {
-                go.AddComponent<CapsuleCollider2D>().size = {0.5f, 1.0f};
+                go.AddComponent<CapsuleCollider2D>().SetSize({0.5f, 1.0f});
             }
             go.AddComponent<Contacts>();
             movers.push_back(&go);

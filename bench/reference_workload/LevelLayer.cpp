@@ -39,7 +39,7 @@ void LevelLayer::LayBox(int kit, int slot) {
     box.SetLayer(kLevelLayer);
     box.transform().SetPosition(OriginOf(index));
     auto& collider = box.AddComponent<engine::BoxCollider2D>();
-    collider.size = {kBoxWidth, kBoxHeight};
+    collider.SetSize({kBoxWidth, kBoxHeight});
     switch (RoleOfSlot(slot)) {
         case Role::Mover:
             box.AddComponent<Mover>(index);

@@ -24,6 +24,8 @@
 #include "engine/render/particles/ParticleEffect.h"
 #include "game/progression/CostumeDataStats.h"
 #include "game/progression/WeaponDataStats.h"
+#include "localisation/LocManager.h"
+#include "localisation/StringTableCheck.h"
 #include "ui/framework/PanelIdCheck.h"
 
 namespace app {
@@ -192,6 +194,18 @@ int RunCheckAssets(const std::filesystem::path& assetDir) {
         // Unreadable layers were reported above with their cause.
         if (!layersReadable && p.starts_with("Physics/layers.json:")) continue;
         problems.push_back(std::move(p));
+    }
+
+    // The string table: it reads, every ID has text in every language, and
+    // the languages of a row use the same placeholders.
+    {
+        std::string fatal;
+        const std::vector<localisation::LocManager::LanguageStrings> rows =
+            localisation::LocManager::GetLanguageStrings(assets, fatal);
+        if (!fatal.empty())
+            problems.push_back("CSVs/Loc_Strings: " + fatal);
+        else
+            for (std::string& p : localisation::CheckStringTable(rows)) problems.push_back("CSVs/Loc_Strings: " + p);
     }
 
     // The screens: one panel per PanelID.

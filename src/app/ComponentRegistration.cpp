@@ -11,6 +11,7 @@
 #include "localisation/RegisterLocalisationComponents.h"
 #include "ui/framework/RegisterFrameworkComponents.h"
 #include "ui/screens/RegisterRoundScreens.h"
+#include "ui/screens/RegisterScreenComponents.h"
 
 namespace app {
 
@@ -28,6 +29,7 @@ void RegisterAllComponents() {
     localisation::RegisterLocalisationComponents();
     ui::RegisterFrameworkComponents();
     ui::RegisterRoundScreens();
+    ui::RegisterScreenComponents();
 }
 
 }  // namespace app

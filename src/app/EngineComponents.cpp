@@ -191,22 +191,22 @@ void RegisterPhysicsComponents() {
         .Field("mass", &engine::Rigidbody2D::mass)
         .Field("freezeRotation", &engine::Rigidbody2D::freezeRotation);
     ComponentRegistry::Register<engine::BoxCollider2D>("BoxCollider2D")
-        .Field("isTrigger", &engine::BoxCollider2D::isTrigger)
-        .Field("offset", &engine::BoxCollider2D::offset)
-        .Field("size", &engine::BoxCollider2D::size);
+        .Field("isTrigger", &engine::BoxCollider2D::SetIsTrigger)
+        .Field("offset", &engine::BoxCollider2D::SetOffset)
+        .Field("size", &engine::BoxCollider2D::SetSize);
     ComponentRegistry::Register<engine::CircleCollider2D>("CircleCollider2D")
-        .Field("isTrigger", &engine::CircleCollider2D::isTrigger)
-        .Field("offset", &engine::CircleCollider2D::offset)
-        .Field("radius", &engine::CircleCollider2D::radius);
+        .Field("isTrigger", &engine::CircleCollider2D::SetIsTrigger)
+        .Field("offset", &engine::CircleCollider2D::SetOffset)
+        .Field("radius", &engine::CircleCollider2D::SetRadius);
     ComponentRegistry::Register<engine::CapsuleCollider2D>("CapsuleCollider2D")
-        .Field("isTrigger", &engine::CapsuleCollider2D::isTrigger)
-        .Field("offset", &engine::CapsuleCollider2D::offset)
-        .Field("size", &engine::CapsuleCollider2D::size)
-        .Field("direction", &engine::CapsuleCollider2D::direction);
+        .Field("isTrigger", &engine::CapsuleCollider2D::SetIsTrigger)
+        .Field("offset", &engine::CapsuleCollider2D::SetOffset)
+        .Field("size", &engine::CapsuleCollider2D::SetSize)
+        .Field("direction", &engine::CapsuleCollider2D::SetDirection);
     ComponentRegistry::Register<engine::PolygonCollider2D>("PolygonCollider2D")
-        .Field("isTrigger", &engine::PolygonCollider2D::isTrigger)
-        .Field("offset", &engine::PolygonCollider2D::offset)
-        .Field("points", &engine::PolygonCollider2D::points);
+        .Field("isTrigger", &engine::PolygonCollider2D::SetIsTrigger)
+        .Field("offset", &engine::PolygonCollider2D::SetOffset)
+        .Field("points", &engine::PolygonCollider2D::SetPoints);
 }
 
 }  // namespace app

@@ -90,6 +90,8 @@ bool GameApp::Init() {
     engine::RenderSettings render;
     render.headless = !m_windowed;
     render.assetRoot = m_assetDir;
+    render.width = m_options.windowWidth;
+    render.height = m_options.windowHeight;
     m_render = &m_world->AddService<engine::RenderService>(render);
     if (m_windowed && m_render->headless()) {
         engine::Log::Error("The game window could not be opened");
@@ -107,7 +109,7 @@ bool GameApp::Init() {
     // Assets: a broken template or scene stops the start rather than letting
     // the game run half-built.
     auto& assets = m_world->AddService<engine::Assets>(*m_world, m_assetDir);
-    if (!assets.ValidateForStartup()) {
+    if (!assets.ValidateForStartup(m_dataDir / "AssetCheck.stamp")) {
         engine::Log::Error("The game's assets have problems (run 'hoprun check-assets' for the list)");
         return false;
     }

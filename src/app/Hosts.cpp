@@ -49,10 +49,18 @@ bool DisplayAvailable() {
 int RunHeadless(GameApp& app, std::optional<long> frames) {
     InstallStopSignals();
     engine::World& world = app.world();
-    // Exact frame times, no pacing: a headless run is as fast as it can be and
-    // replays identically from its seed.
+    // Exact frame times: a run of a given number of frames is as fast as it
+    // can be and replays identically from its seed. A run without an end
+    // stands in for a device, so it keeps the device's pace instead of
+    // spinning a core and racing through rounds.
+    using clock = std::chrono::steady_clock;
     for (long f = 0; (!frames || f < *frames) && !g_stopRequested.load(); ++f) {
+        const auto frameStart = clock::now();
         world.Tick(1.0f / static_cast<float>(world.time().targetFrameRate()));
+        if (frames) continue;
+        const auto budget = std::chrono::duration<double>(1.0 / world.time().targetFrameRate());
+        const auto spent = clock::now() - frameStart;
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
     ReportQuit(world);
     return 0;

@@ -9,7 +9,8 @@
 
 namespace app {
 
-// Runs `frames` frames (or until SIGINT/SIGTERM when unset). Exit code.
+// Runs `frames` frames back to back, or, when unset, frames paced to the
+// target frame rate until SIGINT/SIGTERM. Exit code.
 int RunHeadless(GameApp& app, std::optional<long> frames);
 // Runs until the window closes or `frames` frames have run; writes the last
 // frame to `screenshot` when given. `uncapped`: no pacing to the target frame

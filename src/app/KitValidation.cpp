@@ -180,13 +180,13 @@ private:
     Box Covers(const engine::Collider2D& collider) const {
         const engine::Transform& t = collider.transform();
         const engine::Vec3 scale = t.lossyScale();
-        const engine::Vec3 world = t.TransformPoint(engine::Vec3(collider.offset.x, collider.offset.y, 0));
+        const engine::Vec3 world = t.TransformPoint(engine::Vec3(collider.offset().x, collider.offset().y, 0));
         const engine::Vec3 c = m_root.transform().InverseTransformPoint(world);
         engine::Vec2 half{0.5f, 0.5f};
         if (const auto* box = dynamic_cast<const engine::BoxCollider2D*>(&collider))
-            half = {std::fabs(box->size.x * scale.x) / 2, std::fabs(box->size.y * scale.y) / 2};
+            half = {std::fabs(box->size().x * scale.x) / 2, std::fabs(box->size().y * scale.y) / 2};
         else if (const auto* circle = dynamic_cast<const engine::CircleCollider2D*>(&collider))
-            half.x = half.y = circle->radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+            half.x = half.y = circle->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
         return {c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y};
     }
 
@@ -229,7 +229,7 @@ private:
             return;
         }
         const engine::GameObject& shape = collider->gameObject();
-        if (!collider->isTrigger)
+        if (!collider->isTrigger())
             Problem("obstacle " + label +
                     "'s collider must be a trigger: a solid one would push the character");
         if (!shape.CompareTag("Obstacle"))
@@ -291,7 +291,7 @@ private:
             if (collider == nullptr) {
                 Problem("pickup " + label + " has no collider on its object: it can never be collected");
             } else {
-                if (!collider->isTrigger) Problem("pickup " + label + "'s collider must be a trigger");
+                if (!collider->isTrigger()) Problem("pickup " + label + "'s collider must be a trigger");
                 if (!pickup->collectOnWeaponHitOnly && !collider->gameObject().CompareTag("Pickup"))
                     Problem("pickup " + label +
                             " must be tagged \"Pickup\": the character's touch collects only those");

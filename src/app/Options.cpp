@@ -3,6 +3,9 @@
 #include <charconv>
 #include <set>
 
+#include "engine/assets/EnumMembers.h"
+#include "game/session/PanelID.h"
+
 namespace app {
 namespace {
 
@@ -13,7 +16,34 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "1280x720": both sides whole numbers from 64 to 8192.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 }  // namespace
+
+std::optional<game::PanelID> ScreenByName(std::string_view name) {
+    for (const auto& m : engine::EnumMembersOf<game::PanelID>())
+        if (m.name == name) return m.value;
+    return std::nullopt;
+}
+
+std::string ScreenNames() {
+    std::string names;
+    for (const auto& m : engine::EnumMembersOf<game::PanelID>()) {
+        if (!names.empty()) names += ", ";
+        names += m.name;
+    }
+    return names;
+}
 
 std::string UsageText() {
     return "Usage: hoprun [command] [options]\n"
@@ -25,6 +55,9 @@ std::string UsageText() {
            "\n"
            "Options:\n"
            "  --play-level L      start a round of level L (0 home, 1 beach, 2 space, 3 lair)\n"
+           "  --screen NAME       open the screen NAME with the current save, start-up skipped\n"
+           "                      (MainMenu, Shop, Settings, ...; an unknown name lists them all)\n"
+           "  --window WxH        the window's size in points, e.g. 1280x720, 1024x768, 1560x720\n"
            "  --ui-sample         show the UI sample screen (title, button, slider, scroll list)\n"
            "  --autoplay          the autoplay bot plays the round (a demo; with --screenshot, a\n"
            "                      picture from the middle of a round)\n"
@@ -56,8 +89,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             const std::string name = a == "-h" ? "--help" : a;
             if (!seen.insert(name).second) return fail("'" + a + "' is given twice");
         }
+        // An option's value is never another option: "--data-dir --headless"
+        // is a missing folder, not a folder named "--headless".
         auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= args.size()) return false;
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return false;
             out = args[++i];
             return true;
         };
@@ -94,10 +129,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.assetDir) || o.assetDir.empty()) return fail("--assets needs a folder");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
+        } else if (a == "--screen") {
+            if (!value(o.screen) || o.screen.empty()) return fail("--screen needs a screen name (" + ScreenNames() + ")");
+            if (!ScreenByName(o.screen))
+                return fail("--screen: no screen named '" + o.screen + "'; the screens are: " + ScreenNames());
+        } else if (a == "--window") {
+            if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight))
+                return fail("--window needs a size WIDTHxHEIGHT in points, each from 64 to 8192 (e.g. 1280x720)");
         } else {
             return fail("unknown option '" + a + "'");
         }
     }
+    if (!o.screen.empty() && o.uiSample) return fail("--screen and --ui-sample each choose what to show; give one");
     if (!o.screenshot.empty() && !o.frames) return fail("--screenshot needs --frames N");
     if (!o.screenshot.empty() && o.headless)
         return fail("--screenshot needs a window (real or virtual); drop --headless");

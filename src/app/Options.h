@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "game/session/PanelID.h"
 
 namespace app {
 
@@ -24,6 +27,10 @@ struct Options {
     bool headlessSound = false;
     // A window draws as fast as it can instead of pacing to the target frame rate.
     bool uncapped = false;
+    // --screen: open this screen (a PanelID name) instead of a round.
+    std::string screen;
+    // --window WxH: the window's size in points.
+    int windowWidth = 1280, windowHeight = 720;
 };
 
 struct ParseResult {
@@ -33,5 +40,9 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
+// The screen --screen names, exactly as written in PanelID.
+std::optional<game::PanelID> ScreenByName(std::string_view name);
+// The names --screen accepts, comma-separated, in PanelID order.
+std::string ScreenNames();
 
 }  // namespace app

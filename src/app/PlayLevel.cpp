@@ -1,6 +1,7 @@
 #include "app/PlayLevel.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <charconv>
 #include <cstdio>
 
@@ -88,6 +89,18 @@ bool StartPlayLevel(GameApp& game, int level, int& exitCode) {
         std::fputs("hoprun: the game scene has no GameLogic\n", stderr);
         exitCode = 1;
         return false;
+    }
+    // Every level of the table must have its kit manager: a game that could
+    // show a level it cannot build does not start, as with any broken asset.
+    for (const std::string& name : logic->levels) {
+        const std::filesystem::path file = game.assetDir() / "KitManagers" / (name + ".json");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            std::fprintf(stderr, "hoprun: KitManagers/%s: missing; every level needs its kit manager\n",
+                         name.c_str());
+            exitCode = 1;
+            return false;
+        }
     }
     const int count = static_cast<int>(logic->levels.size());
     if (level >= count) {

@@ -85,6 +85,10 @@ std::string SimUsageText() {
            "  --continue-rate P   chance (0..1) of taking a round's continue unoffered; default 0.5\n"
            "  --max-frames N      end a round as \"timeout\" after N frames; default 36000\n"
            "  --assets DIR        read assets from DIR (also HOPRUN_ASSETS)\n"
+           "  --report FILE       write a balance report to FILE: per kit of the level, the rounds\n"
+           "                      that reached it, the deaths in it by cause and its death rate;\n"
+           "                      the level's distance p10, p50 and p90 (Markdown if FILE ends\n"
+           "                      in .md, else JSON)\n"
            "  --verbose           show the game's log lines on stderr\n"
            "  --help              print this text\n";
 }
@@ -126,6 +130,9 @@ SimParse ParseSimOptions(const std::vector<std::string>& args) {
         } else if (a == "--assets") {
             if (!value() || v.empty()) return fail("--assets needs a folder");
             o.assetDir = v;
+        } else if (a == "--report") {
+            if (!value() || v.empty()) return fail("--report needs a file name");
+            o.reportPath = v;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else {
@@ -195,6 +202,13 @@ int RunSimCommand(const std::vector<std::string>& args) {
             PrintLine(line);
         }
         runner.Finish();
+        if (!sim.reportPath.empty()) {
+            std::string problem;
+            if (!runner.WriteReport(sim.reportPath, problem)) {
+                std::fprintf(stderr, "hoprun sim: %s\n", problem.c_str());
+                return 1;
+            }
+        }
         const SimSummary s = runner.Summary();
         nlohmann::ordered_json summary;
         summary["rounds"] = s.rounds;

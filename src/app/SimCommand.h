@@ -22,6 +22,9 @@ struct SimOptions {
     // A round still going after this many frames ends as "timeout".
     long maxFrames = 36000;
     std::string assetDir;  // empty: the built-in asset root
+    // Where to write the balance report (see SimRunner::Report); empty: none.
+    // A name ending in ".md" gets a Markdown table, any other JSON.
+    std::string reportPath;
     bool verbose = false;  // game log lines on stderr
 };
 

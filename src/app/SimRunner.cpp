@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fmt/format.h>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
 #include "engine/assets/Assets.h"
@@ -13,6 +16,7 @@
 #include "game/progression/TutorialStages.h"
 #include "game/session/Session.h"
 #include "game/session/KitManager.h"
+#include "game/session/LevelKit.h"
 #include "game/session/autoplay/AutoplayBot.h"
 
 namespace app {
@@ -38,7 +42,79 @@ double Percentile(const std::vector<double>& sorted, double p) {
     return sorted[index];
 }
 
+// A kit's copies are named after the template's root object, which is the
+// file's name: the last part of its resource path.
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A character this far above or below a kit's pivots is not in it: the
+// portal world kit is laid far above the level, over the same columns.
+constexpr float kKitBand = 5.0f;
+
 }  // namespace
+
+int SimKitTally::DeathCount() const {
+    int n = 0;
+    for (const auto& [cause, count] : deaths) n += count;
+    return n;
+}
+
+double SimKitTally::DeathRate() const {
+    return reached > 0 ? static_cast<double>(DeathCount()) / reached : 0.0;
+}
+
+double SimReport::StretchMedianDeathRate(const std::string& stretch) const {
+    std::vector<double> rates;
+    for (const SimKitTally& k : kits)
+        if (k.stretch == stretch && k.reached > 0) rates.push_back(k.DeathRate());
+    if (rates.empty()) return 0;
+    std::sort(rates.begin(), rates.end());
+    const std::size_t n = rates.size();
+    return n % 2 ? rates[n / 2] : (rates[n / 2 - 1] + rates[n / 2]) / 2;
+}
+
+std::string SimReport::ToMarkdown() const {
+    std::string out = fmt::format("Level {} ({}), {} rounds, seed {}: distance p10 {}, p50 {}, p90 {}\n\n", level,
+                                  levelIndex, rounds, seed, distanceP10, distanceP50, distanceP90);
+    out += "| Kit | Stretch | Reached | Deaths | Death rate | x stretch median | Causes |\n";
+    out += "|---|---|---:|---:|---:|---:|---|\n";
+    for (const SimKitTally& k : kits) {
+        const double median = StretchMedianDeathRate(k.stretch);
+        std::string causes;
+        for (const auto& [cause, count] : k.deaths) causes += fmt::format("{}{} {}", causes.empty() ? "" : ", ", cause, count);
+        out += fmt::format("| {} | {} | {} | {} | {:.3f} | {} | {} |\n", BaseName(k.kit), k.stretch, k.reached,
+                           k.DeathCount(), k.DeathRate(),
+                           median > 0 ? fmt::format("{:.2f}", k.DeathRate() / median) : std::string("-"),
+                           causes.empty() ? "-" : causes);
+    }
+    return out;
+}
+
+std::string SimReport::ToJson() const {
+    nlohmann::ordered_json j;
+    j["level"] = level;
+    j["levelIndex"] = levelIndex;
+    j["seed"] = seed;
+    j["rounds"] = rounds;
+    j["distance"] = {{"p10", distanceP10}, {"p50", distanceP50}, {"p90", distanceP90}};
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const SimKitTally& k : kits) {
+        nlohmann::ordered_json e;
+        e["kit"] = k.kit;
+        e["stretch"] = k.stretch;
+        e["reached"] = k.reached;
+        e["deaths"] = k.DeathCount();
+        e["deathRate"] = k.DeathRate();
+        e["stretchMedianDeathRate"] = StretchMedianDeathRate(k.stretch);
+        e["causes"] = nlohmann::ordered_json::object();
+        for (const auto& [cause, count] : k.deaths) e["causes"][cause] = count;
+        list.push_back(std::move(e));
+    }
+    j["kits"] = std::move(list);
+    return j.dump(2) + "\n";
+}
 
 SimRunner::SimRunner(GameApp& app, SimOptions options)
     : m_app(app), m_options(std::move(options)), m_choices(m_options.seed ^ 0x9E3779B97F4A7C15ull) {}
@@ -106,6 +182,92 @@ SimRunner::Setup SimRunner::Prepare(std::string& message) {
     return Setup::Failed;
 }
 
+void SimRunner::ListKits() {
+    const game::Session* session = game::Session::Of(m_app.world());
+    const game::KitManager* kits = session ? session->kitManager.Get() : nullptr;
+    if (!kits || !m_kits.empty()) return;
+    const std::pair<const game::KitManager::KitList*, const char*> lists[] = {
+        {&kits->startKits, "start"},
+        {&kits->levelKitsEasy, "easy"},
+        {&kits->levelKitsMedium, "medium"},
+        {&kits->levelKitsHard, "hard"},
+        {&kits->timeWarpKits, "portal"}};
+    for (const auto& [list, stretch] : lists) {
+        for (const auto& ref : *list) {
+            if (m_kitByName.count(BaseName(ref.path()))) continue;  // listed twice: counted once
+            m_kitByName[BaseName(ref.path())] = m_kits.size();
+            m_kits.push_back({ref.path(), stretch, 0, {}});
+        }
+    }
+    m_kitLastRound.assign(m_kits.size(), 0);
+}
+
+void SimRunner::NoteKit() {
+    const game::Session* session = game::Session::Of(m_app.world());
+    const game::KitManager* kits = session ? session->kitManager.Get() : nullptr;
+    const game::Character* character = session ? session->character() : nullptr;
+    if (!kits || !character) return;
+    if (m_kits.empty()) ListKits();
+    const engine::Vec3 at = character->transform().position();
+    auto inside = [&](const game::LevelKit* kit) {
+        if (!kit) return false;
+        const engine::GameObject* start = kit->startPivot.Get();
+        const engine::GameObject* end = kit->endPivot.Get();
+        if (!start || !end) return false;
+        const engine::Vec3 from = start->transform().position();
+        const engine::Vec3 to = end->transform().position();
+        // A column is centred on its x: the kit's first column starts half a
+        // unit before its start pivot.
+        return at.x >= from.x - 0.5f && at.x < to.x - 0.5f && std::fabs(at.y - from.y) < kKitBand;
+    };
+    const game::LevelKit* found = inside(kits->twKit.Get()) ? kits->twKit.Get() : nullptr;
+    for (std::size_t i = 0; !found && i < kits->liveKits.size(); ++i)
+        if (inside(kits->liveKits[i].Get())) found = kits->liveKits[i].Get();
+    if (!found) return;
+    auto it = m_kitByName.find(found->gameObject().name());
+    if (it == m_kitByName.end()) return;
+    m_currentKit = static_cast<int>(it->second);
+    const int round = m_roundsPlayed + 1;
+    if (m_kitLastRound[it->second] != round) {
+        m_kitLastRound[it->second] = round;
+        ++m_kits[it->second].reached;
+    }
+}
+
+void SimRunner::NoteDeath(const std::string& cause) {
+    if (m_currentKit >= 0) ++m_kits[static_cast<std::size_t>(m_currentKit)].deaths[cause];
+}
+
+SimReport SimRunner::Report() const {
+    SimReport report;
+    if (const game::GameLogic* logic = m_logic.Get();
+        logic && m_options.level >= 0 && m_options.level < static_cast<int>(logic->levels.size()))
+        report.level = logic->levels[static_cast<std::size_t>(m_options.level)];
+    report.levelIndex = m_options.level;
+    report.seed = m_options.seed;
+    report.rounds = m_roundsPlayed;
+    std::vector<double> sorted(m_distances.begin(), m_distances.end());
+    std::sort(sorted.begin(), sorted.end());
+    report.distanceP10 = static_cast<int>(Percentile(sorted, 0.10));
+    report.distanceP50 = static_cast<int>(Percentile(sorted, 0.50));
+    report.distanceP90 = static_cast<int>(Percentile(sorted, 0.90));
+    report.kits = m_kits;
+    return report;
+}
+
+bool SimRunner::WriteReport(const std::string& path, std::string& problem) const {
+    const SimReport report = Report();
+    const bool markdown = path.size() >= 3 && path.compare(path.size() - 3, 3, ".md") == 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << (markdown ? report.ToMarkdown() : report.ToJson());
+    out.close();
+    if (!out) {
+        problem = "could not write the report to '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
 void SimRunner::TimedTick(bool buildFrame) {
     const auto start = Clock::now();
     m_app.world().Tick(kFrameSeconds);
@@ -145,12 +307,15 @@ SimRoundResult SimRunner::PlayRound() {
         m_roundRunning = true;
     }
     m_roundOver = false;
+    m_currentKit = -1;
     const game::Session& session = *game::Session::Of(world);
+    const bool tally = !m_options.reportPath.empty();
 
     while (true) {
         const game::KitManager* kits = session.kitManager.Get();
         TimedTick(kits && kits->isBuilding());
         ++result.frames;
+        if (tally) NoteKit();
         if (m_roundOver) {
             m_roundOver = false;
             const game::Character* character = session.character();
@@ -160,10 +325,12 @@ SimRoundResult SimRunner::PlayRound() {
             if (character && !character->hasContinued() &&
                 (m_offered == game::PanelID::Continue || m_choices.Chance(m_options.continueRate))) {
                 result.continued = true;
+                if (tally) NoteDeath(DeathCause());
                 logic->ContinueGame();
                 continue;
             }
             result.death = DeathCause();
+            if (tally) NoteDeath(result.death);
             break;
         }
         if (result.frames >= m_options.maxFrames) {
@@ -185,6 +352,7 @@ SimRoundResult SimRunner::PlayRound() {
     m_roundRunning = false;
     ++m_roundsPlayed;
     m_totalDistance += result.distance;
+    m_distances.push_back(result.distance);
     return result;
 }
 

@@ -12,7 +12,9 @@
 // physics, animation and the headless drawing pass, which draws nothing);
 // a round started between frames adds its StartGame call to the next frame.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/SimCommand.h"
@@ -56,6 +58,30 @@ struct SimSummary {
     double maxBuildFrameMs = 0;
 };
 
+// What one kit template of the level saw over a run.
+struct SimKitTally {
+    std::string kit;      // resource path of the template
+    std::string stretch;  // "start", "easy", "medium", "hard" or "portal"
+    int reached = 0;      // rounds in which the character stood in a copy of it
+    std::map<std::string, int> deaths;  // by cause (a continued round can die twice)
+    int DeathCount() const;
+    // Deaths per round that reached it; 0 when never reached.
+    double DeathRate() const;
+};
+
+struct SimReport {
+    std::string level;
+    int levelIndex = 0;
+    std::uint64_t seed = 0;
+    int rounds = 0;
+    int distanceP10 = 0, distanceP50 = 0, distanceP90 = 0;
+    std::vector<SimKitTally> kits;  // in the kit manager's list order
+    // Median death rate of the stretch's kits that were reached; 0 if none.
+    double StretchMedianDeathRate(const std::string& stretch) const;
+    std::string ToMarkdown() const;
+    std::string ToJson() const;
+};
+
 class SimRunner {
 public:
     enum class Setup { Ok, LevelOutOfRange, Failed };
@@ -74,8 +100,16 @@ public:
     // Ends the last round and the session.
     void Finish();
     SimSummary Summary() const;
+    // Kits reached and deaths in them, counted in every round played.
+    SimReport Report() const;
+    // Writes Report() to `path` (Markdown for ".md", else JSON).
+    bool WriteReport(const std::string& path, std::string& problem) const;
 
 private:
+    void ListKits();
+    // Which of the level's kits the character stands in now.
+    void NoteKit();
+    void NoteDeath(const std::string& cause);
     void TimedTick(bool buildFrame);
     const char* DeathCause() const;
 
@@ -92,6 +126,11 @@ private:
     bool m_pendingStartIsBuild = false;
     std::vector<double> m_frameMs;
     double m_maxBuildFrameMs = 0;
+    std::vector<int> m_distances;
+    std::vector<SimKitTally> m_kits;
+    std::unordered_map<std::string, std::size_t> m_kitByName;  // a copy's object name -> m_kits
+    std::vector<int> m_kitLastRound;  // the round (from 1) that last reached each kit
+    int m_currentKit = -1;            // where the character stood last this round
 };
 
 }  // namespace app

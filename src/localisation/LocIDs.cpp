@@ -292,6 +292,11 @@ constexpr engine::EnumMember<LocIDs> kMembers[] = {
     {LocIDs::Exclusive, "Exclusive"},
     {LocIDs::ValuePack, "ValuePack"},
     {LocIDs::RateMe_Title, "RateMe_Title"},
+    {LocIDs::GameTitle, "GameTitle"},
+    {LocIDs::WeaponUpgradeTitle, "WeaponUpgradeTitle"},
+    {LocIDs::DebugTitle, "DebugTitle"},
+    {LocIDs::ProgressNotKeptTitle, "ProgressNotKeptTitle"},
+    {LocIDs::ProgressNotKeptMessage, "ProgressNotKeptMessage"},
 };
 
 }  // namespace

@@ -303,6 +303,11 @@ enum class LocIDs : std::int32_t {
     Exclusive = 298,
     ValuePack = 299,
     RateMe_Title = 300,
+    GameTitle = 301,
+    WeaponUpgradeTitle = 302,
+    DebugTitle = 303,
+    ProgressNotKeptTitle = 304,
+    ProgressNotKeptMessage = 305,
 };
 
 // Every member, None included, in value order.

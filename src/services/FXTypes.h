@@ -27,6 +27,10 @@ enum class FXTypes : std::int32_t {
     PortalImpact = 15,
     BeachPlatformCrumble = 16,
     DefaultProjectileImpact = 17,
+    // Stored as numbers in templates and pools: new members go after the last one.
+    SpacePlatformCrumble = 18,
+    SpaceMeteorBurst = 19,
+    LairPlatformCrumble = 20,
 };
 
 inline std::span<const engine::EnumMember<FXTypes>> EnumMembers(FXTypes) {
@@ -49,6 +53,9 @@ inline std::span<const engine::EnumMember<FXTypes>> EnumMembers(FXTypes) {
         {FXTypes::PortalImpact, "PortalImpact"},
         {FXTypes::BeachPlatformCrumble, "BeachPlatformCrumble"},
         {FXTypes::DefaultProjectileImpact, "DefaultProjectileImpact"},
+        {FXTypes::SpacePlatformCrumble, "SpacePlatformCrumble"},
+        {FXTypes::SpaceMeteorBurst, "SpaceMeteorBurst"},
+        {FXTypes::LairPlatformCrumble, "LairPlatformCrumble"},
     };
     return kMembers;
 }

@@ -80,6 +80,7 @@ TEST(CheckAssets, EachBrokenAssetFailsTheCheckWithOneLine) {
     const std::string costumes = Read(copy / "CSVs/CostumeData.csv");
     const std::string weaponHeader = weapons.substr(0, weapons.find('\n') + 1);
     const std::string layers = Read(copy / "Physics/layers.json");
+    const std::string strings = Read(copy / "CSVs/Loc_Strings.csv");
     const fs::path art = copy / "Art/Pickups/chest.svg";
     const std::string artText = Read(art);
 
@@ -125,6 +126,17 @@ TEST(CheckAssets, EachBrokenAssetFailsTheCheckWithOneLine) {
          "links to '../../../../etc/hostname'"},
         {"art too large", "Art/Pickups/chest.svg",
          [&] { Write(art, artText + std::string(3 * 1024 * 1024, ' ')); }, "art files are limited to"},
+        {"a translation that drops a placeholder", "CSVs/Loc_Strings.csv",
+         [&] {
+             // The first row with a {0}: its last language cell names {1} instead.
+             std::string text = strings;
+             const size_t slot = text.find("{0}");
+             const size_t rowEnd = text.find('\n', slot);
+             const size_t last = text.rfind("{0}", rowEnd);
+             if (last != std::string::npos && last > slot) text.replace(last, 3, "{1}");
+             Write(copy / "CSVs/Loc_Strings.csv", text);
+         },
+         "CSVs/Loc_Strings: line"},
         {"physics layers cut short", "Physics/layers.json",
          [&] { Write(copy / "Physics/layers.json", layers.substr(0, layers.size() / 2)); },
          "Physics/layers.json: invalid JSON"},

@@ -26,6 +26,11 @@ TEST(Options, ParsesAndRefuses) {
     EXPECT_EQ(late.options.command, Options::Command::CheckAssets);
     EXPECT_EQ(late.options.assetDir, "/tmp/a");
     EXPECT_TRUE(ParseOptions({"--ui-sample"}).options.uiSample);
+    auto screen = ParseOptions({"--screen", "Shop", "--window", "1560x720"});
+    ASSERT_TRUE(screen.error.empty()) << screen.error;
+    EXPECT_EQ(screen.options.screen, "Shop");
+    EXPECT_EQ(screen.options.windowWidth, 1560);
+    EXPECT_EQ(screen.options.windowHeight, 720);
 
     struct Bad {
         std::vector<std::string> args;
@@ -42,6 +47,15 @@ TEST(Options, ParsesAndRefuses) {
         {{"--frames", "3", "--frames", "4"}, "'--frames' is given twice"},
         {{"check-assets", "check-assets"}, "'check-assets' is given twice"},
         {{"--headless", "sim"}, "'sim' must come first"},
+        // A value is never the next option.
+        {{"--data-dir", "--headless"}, "--data-dir needs a folder"},
+        {{"--screenshot", "--frames", "3"}, "--screenshot needs a file name"},
+        {{"--screen", "--headless"}, "--screen needs a screen name"},
+        {{"--screen", "Shoop"}, "no screen named 'Shoop'; the screens are: Popups, HUD, MainMenu,"},
+        {{"--screen", "Shop", "--ui-sample"}, "give one"},
+        {{"--window", "1280"}, "--window"},
+        {{"--window", "1280x20"}, "--window"},
+        {{"--window", "x720"}, "--window"},
     };
     for (const auto& b : bad) {
         auto r = ParseOptions(b.args);
@@ -70,6 +84,15 @@ TEST(GameBinary, ExitCodes) {
     EXPECT_EQ(RunGame("--play-level 12 --headless --frames 3 --data-dir " + data.string()), 2);
     EXPECT_EQ(RunGame("--play-level 1 --play-level 2 --headless --frames 3 --data-dir " + data.string()), 2);
     EXPECT_TRUE(std::filesystem::exists(data / "save.db"));
+    EXPECT_EQ(RunGame("--screen Shop --headless --frames 3 --data-dir " + data.string()), 0);
+    EXPECT_EQ(RunGame("--screen NoSuchScreen --headless --frames 3 --data-dir " + data.string()), 2);
+
+    // Refused before anything is made: no data folder, no sound cache.
+    const testsupport::TempDataDir untouched("cli-refused");
+    EXPECT_EQ(RunGame("--play-level 12 --headless --frames 3 --data-dir " + untouched.path().string()), 2);
+    EXPECT_EQ(RunGame("--data-dir --headless --frames 3"), 2);
+    EXPECT_FALSE(std::filesystem::exists(untouched.path()));
+    EXPECT_FALSE(std::filesystem::exists("--headless"));
 }
 
 TEST(GameBinary, ControlCharactersInAPathCannotForgeLogLines) {
@@ -87,4 +110,16 @@ TEST(GameBinary, ControlCharactersInAPathCannotForgeLogLines) {
     EXPECT_EQ(out.find("\n[error] forged"), std::string::npos) << out;
     EXPECT_EQ(out.find('\033'), std::string::npos) << out;
     EXPECT_NE(out.find("/no/such\\n[error] forged\\x1b[2J"), std::string::npos) << out;
+}
+
+TEST(GameBinary, ALevelWithoutItsKitManagerStopsTheStart) {
+    ASSERT_TRUE(std::filesystem::exists(testsupport::GameBinary())) << "build the hoprun target first";
+    const testsupport::TempDataDir folder("no-kit-manager");
+    const std::filesystem::path assets = folder.path() / "assets";
+    std::filesystem::create_directories(folder.path());
+    std::filesystem::copy(testsupport::AssetDir(), assets, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets / "KitManagers" / "Space.json");
+    const std::string run = "--headless --frames 3 --data-dir " + (folder.path() / "data").string() + " --assets ";
+    EXPECT_EQ(RunGame(run + assets.string()), 1) << "a level the game cannot build";
+    EXPECT_EQ(RunGame(run + testsupport::AssetDir().string()), 0) << "the shipped assets start";
 }

@@ -112,8 +112,8 @@ struct KitUnderTest {
         go.transform().SetLocalPosition(local);
         go.AddComponent<engine::SpriteRenderer>();
         auto& box = go.AddComponent<engine::BoxCollider2D>();
-        box.isTrigger = true;
-        box.size = {0.4f, 0.4f};
+        box.SetIsTrigger(true);
+        box.SetSize({0.4f, 0.4f});
         return go.AddComponent<game::Obstacle>();
     }
     // A coin (or, changed by the caller, another pickup) centred at `local`.
@@ -124,8 +124,8 @@ struct KitUnderTest {
         go.transform().SetLocalPosition(local);
         go.AddComponent<engine::SpriteRenderer>();
         auto& circle = go.AddComponent<engine::CircleCollider2D>();
-        circle.isTrigger = true;
-        circle.radius = 0.18f;
+        circle.SetIsTrigger(true);
+        circle.SetRadius(0.18f);
         auto& pickup = go.AddComponent<game::Pickup>();
         pickup.pickupFX = services::FXTypes::CoinPickup;
         return pickup;
@@ -399,8 +399,8 @@ TEST(KitValidation, EachBrokenHazardOrPickupIsReportedInOneLine) {
          "obstacle 'Spikes' has no collider: the character can never touch it"},
         {"a solid hazard",
          [](KitUnderTest& k) {
-             k.Hazard("Spikes", {2, -0.8f, 0}).gameObject().GetComponent<engine::BoxCollider2D>()->isTrigger =
-                 false;
+             k.Hazard("Spikes", {2, -0.8f, 0}).gameObject().GetComponent<engine::BoxCollider2D>()->SetIsTrigger(
+                 false);
          },
          "collider must be a trigger"},
         {"an untagged hazard",

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+
+#include <spdlog/fmt/fmt.h>
 
 #include "engine/assets/ResourcePath.h"
 #include "engine/assets/TemplateParser.h"
@@ -415,10 +418,81 @@ std::vector<AssetError> Assets::ValidateAll() {
     return problems;
 }
 
-bool Assets::ValidateForStartup() {
+std::optional<std::string> Assets::Fingerprint() const {
+    struct FileMark {
+        std::string path;
+        std::uintmax_t size;
+        std::int64_t modified;
+    };
+    std::error_code ec;
+    const auto mark = [&ec](const fs::path& file, std::string name) -> std::optional<FileMark> {
+        const std::uintmax_t size = fs::file_size(file, ec);
+        if (ec) return std::nullopt;
+        const auto modified = fs::last_write_time(file, ec);
+        if (ec) return std::nullopt;
+        return FileMark{std::move(name), size,
+                        static_cast<std::int64_t>(modified.time_since_epoch().count())};
+    };
+    std::vector<FileMark> marks;
+    // The program: a new build may check differently.
+    std::optional<FileMark> self = mark("/proc/self/exe", "");
+    if (!self) return std::nullopt;
+    marks.push_back(*self);
+    fs::recursive_directory_iterator it(m_root, fs::directory_options::none, ec), end;
+    if (ec) return std::nullopt;
+    for (; it != end; it.increment(ec)) {
+        if (ec) return std::nullopt;
+        if (it->is_directory(ec)) continue;
+        std::optional<FileMark> m = mark(it->path(), it->path().lexically_relative(m_root).generic_string());
+        if (!m) return std::nullopt;
+        marks.push_back(std::move(*m));
+    }
+    if (ec) return std::nullopt;
+    std::sort(marks.begin() + 1, marks.end(),
+              [](const FileMark& a, const FileMark& b) { return a.path < b.path; });
+    // FNV-1a over the root and every mark.
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](const void* data, std::size_t n) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    const std::string root = fs::absolute(m_root, ec).lexically_normal().generic_string();
+    mix(root.data(), root.size() + 1);
+    for (const FileMark& m : marks) {
+        mix(m.path.data(), m.path.size() + 1);
+        mix(&m.size, sizeof m.size);
+        mix(&m.modified, sizeof m.modified);
+    }
+    return fmt::format("{:016x} {}", hash, marks.size());
+}
+
+bool Assets::ValidateForStartup(const fs::path& stamp) {
+    std::optional<std::string> fingerprint;
+    if (!stamp.empty()) {
+        fingerprint = Fingerprint();
+        if (fingerprint) {
+            if (std::optional<std::string> last = ReadFile(stamp); last && *last == *fingerprint) return true;
+        }
+    }
     const std::vector<AssetError> problems = ValidateAll();
     for (const AssetError& e : problems) Log::Error(e.ToString());
-    if (problems.empty()) return true;
+    if (problems.empty()) {
+        if (fingerprint) {
+            // Written aside and renamed, so a stamp is whole or absent; a
+            // stamp that cannot be written only means checking next time.
+            std::error_code ec;
+            fs::path part = stamp;
+            part += ".part";
+            std::ofstream(part, std::ios::binary | std::ios::trunc) << *fingerprint;
+            fs::rename(part, stamp, ec);
+            if (ec) fs::remove(part, ec);
+        }
+        return true;
+    }
+    if (!stamp.empty()) {
+        std::error_code ec;
+        fs::remove(stamp, ec);
+    }
     Log::Errorf("{} asset problem(s) under {}; fix them before the game can start", problems.size(),
                 m_root.string());
     return false;

@@ -89,7 +89,11 @@ public:
     std::vector<AssetError> ValidateAll();
     // For start-up: runs ValidateAll, logs every problem and returns false
     // when there is any, so the game can refuse to start half-built.
-    bool ValidateForStartup();
+    // With `stamp` (a file in the player's data folder), a clean check
+    // leaves there a fingerprint of every file under the root (path, size,
+    // modification time) and of the program itself; while the fingerprint
+    // still matches, later starts skip the check (nothing it reads changed).
+    bool ValidateForStartup(const std::filesystem::path& stamp = {});
     static const std::vector<std::string>& DataFolders();
 
     // Forgets cached templates (and cached failures): the next load re-reads.
@@ -111,6 +115,9 @@ private:
                                                    std::vector<AssetError>& errors);
     void ActivateScene(const std::string& name, const Template& scene);
     static void Report(Session& session, const std::vector<AssetError>& sceneErrors);
+    // What ValidateForStartup's stamp holds; none when a file cannot be
+    // looked at (then the check always runs).
+    std::optional<std::string> Fingerprint() const;
 
     World& m_world;
     const std::filesystem::path m_root;

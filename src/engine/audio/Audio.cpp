@@ -19,6 +19,10 @@ AudioSystem* Audio::Current() {
 void Audio::Play(std::string_view item) {
     if (g_current) g_current->Play(item);
 }
+void Audio::SetVariantKey(std::string_view key) {
+    if (g_current) g_current->SetVariantKey(key);
+}
+
 void Audio::Stop(std::string_view item) {
     if (g_current) g_current->Stop(item);
 }

@@ -18,6 +18,8 @@ public:
 
     static void Play(std::string_view item);
     static void Stop(std::string_view item);
+    // See AudioSystem::SetVariantKey.
+    static void SetVariantKey(std::string_view key);
     static void StopCategory(std::string_view category, float fadeOutSeconds);
     static bool IsPlaying(std::string_view item);
     static void SetCategoryVolume(std::string_view category, float volume);

@@ -289,6 +289,20 @@ private:
             for (std::size_t k = 0; k < variants->size(); ++k) {
                 def.variants.push_back(ReadVariant((*variants)[k], Child(vpath, k), itemSfx, itemMusic));
             }
+            // A keyed item is chosen by key alone: a variant without one
+            // could never play, and two with the same one would hide each other.
+            const bool keyed = !def.variants.front().key.empty();
+            for (std::size_t k = 0; k < def.variants.size(); ++k) {
+                const std::string& key = def.variants[k].key;
+                if (key.empty() == keyed)
+                    throw ParseError(Child(Child(vpath, k), "key"),
+                                     keyed ? "every variant of a keyed item needs a key"
+                                           : "the first variant has no key, so no variant may have one");
+                for (std::size_t j = 0; keyed && j < k; ++j)
+                    if (def.variants[j].key == key)
+                        throw ParseError(Child(Child(vpath, k), "key"),
+                                         "the key \"" + key + "\" is also variant " + std::to_string(j) + "'s");
+            }
         }
         return def;
     }
@@ -296,7 +310,7 @@ private:
     AudioVariantDef ReadVariant(const json& obj, const std::string& path, const json* itemSfx,
                                 const json* itemMusic) {
         RequireObject(obj, path);
-        CheckFields(obj, path, {"sfx", "music", "pitch", "semitones", "volume", "seed", "comment"});
+        CheckFields(obj, path, {"sfx", "music", "pitch", "semitones", "volume", "seed", "key", "comment"});
         AudioVariantDef v;
         const std::string itemPath = path.substr(0, path.rfind("/variants"));
         auto sfx = obj.find("sfx");
@@ -327,6 +341,8 @@ private:
         v.pitch *=
             static_cast<float>(std::exp2(ReadFloat(obj, "semitones", path, 0.0f, -48.0f, 48.0f) / 12.0));
         v.volume = ReadFloat(obj, "volume", path, 1.0f, 0.0f, 1.0f);
+        v.key = ReadString(obj, "key", path, false);
+        if (obj.contains("key") && v.key.empty()) throw ParseError(Child(path, "key"), "empty key");
         return v;
     }
 

@@ -30,6 +30,10 @@ struct AudioVariantDef {
     MusicPattern music;
     float pitch = 1.0f;   // multiplies the item's pitch
     float volume = 1.0f;  // multiplies the item's volume, baked into the samples
+    // Names the variant for AudioSystem::SetVariantKey (e.g. one tune per
+    // place the game is in). Either every variant of an item has a key, all
+    // different, or none has.
+    std::string key;
 };
 
 struct AudioItemDef {

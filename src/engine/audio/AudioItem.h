@@ -3,6 +3,7 @@
 // clips), selection rule and the index of the variant chosen last.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/VariantSelection.h"
@@ -16,7 +17,8 @@ namespace engine::audio {
 class AudioItem {
 public:
     AudioItem(std::string name, int categoryIndex, VariantSelection selection, SequenceEnd sequenceEnd,
-              float volume, float pitch, bool loop, int voiceLimit, std::vector<int> variantClips);
+              float volume, float pitch, bool loop, int voiceLimit, std::vector<int> variantClips,
+              std::vector<std::string> variantKeys = {});
 
     const std::string& Name() const { return m_name; }
     int CategoryIndex() const { return m_category; }
@@ -36,8 +38,15 @@ public:
     int LastChosenVariant() const { return m_lastChosen; }
     void SetLastChosenVariant(int index);
 
+    // Variants named by key: the variant played is the one whose key is the
+    // current variant key, never a random one.
+    bool IsKeyed() const { return !m_keys.empty(); }
+    // The variant keyed `key`; the first variant when none is.
+    int VariantForKey(std::string_view key) const;
+
     // Picks the variant for the next play and records it as the last chosen.
-    int ChooseVariant(Random& random);
+    // A keyed item takes the variant of `key` and draws nothing from `random`.
+    int ChooseVariant(Random& random, std::string_view key = {});
 
 private:
     std::string m_name;
@@ -49,6 +58,7 @@ private:
     bool m_loop;
     int m_voiceLimit;
     std::vector<int> m_clips;
+    std::vector<std::string> m_keys;  // empty, or one per variant
     int m_lastChosen = -1;
 };
 

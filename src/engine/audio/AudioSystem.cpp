@@ -212,8 +212,12 @@ void AudioSystem::Install(const AudioCatalogue& catalogue, Rendered* rendered) {
     m_items.reserve(catalogue.items.size());
     for (std::size_t i = 0; i < catalogue.items.size(); ++i) {
         const AudioItemDef& def = catalogue.items[i];
+        std::vector<std::string> keys;
+        if (!def.variants.empty() && !def.variants.front().key.empty())
+            for (const AudioVariantDef& v : def.variants) keys.push_back(v.key);
         m_items.emplace_back(def.name, FindCategory(def.category), def.selection, def.sequenceEnd, def.volume,
-                             def.pitch, def.loop, def.voiceLimit, std::vector<int>(def.variants.size(), -1));
+                             def.pitch, def.loop, def.voiceLimit, std::vector<int>(def.variants.size(), -1),
+                             std::move(keys));
     }
     if (rendered) AttachClips(*rendered, 0);
     // Names point into m_items, which is not resized again until the next load.
@@ -313,7 +317,7 @@ void AudioSystem::Play(std::string_view name) {
     }
     AudioItem& item = m_items[static_cast<std::size_t>(index)];
     if (item.VariantCount() == 0) return;
-    const int variant = item.ChooseVariant(m_random);
+    const int variant = item.ChooseVariant(m_random, m_variantKey);
     if (item.VariantClip(variant) < 0) {
         // Its sound is still being made: a one-shot now would sound late.
         if (item.IsLooping()) m_waitingLoops.push_back({index, variant});

@@ -76,6 +76,10 @@ public:
     void Play(std::string_view item);
     // Ends every playing instance of the item.
     void Stop(std::string_view item);
+    // Keyed items play their variant of this key from the next play on
+    // (what plays already plays on). Empty: every keyed item's first variant.
+    void SetVariantKey(std::string_view key) { m_variantKey = key; }
+    const std::string& VariantKey() const { return m_variantKey; }
     // Ends everything playing in the category, fading over `fadeOutSeconds`.
     void StopCategory(std::string_view category, float fadeOutSeconds);
     bool IsPlaying(std::string_view item) const;
@@ -152,6 +156,7 @@ private:
     void ApplySnapshotProgress();
 
     Random& m_random;
+    std::string m_variantKey;
     // Clips are declared before the backend so the backend, which plays
     // from their memory, is destroyed first.
     std::vector<std::unique_ptr<AudioClip>> m_clips;

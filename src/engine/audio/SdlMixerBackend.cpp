@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/audio/StateVariableFilter.h"
 #include "engine/core/Log.h"
@@ -50,6 +51,68 @@ void LowPassEffect(int /*channel*/, void* stream, int length, void* user) {
     }
 }
 
+// The mixer library (and the codec libraries it pulls in) is opened on the
+// first Open, not at program start: headless runs and runs that never play
+// a sound never load it.
+struct MixerLibrary {
+    decltype(&::Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_RegisterEffect) RegisterEffect = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_UnregisterAllEffects) UnregisterAllEffects = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&::Mix_GroupAvailable) GroupAvailable = nullptr;
+    decltype(&::Mix_GroupOldest) GroupOldest = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_FadeOutChannel) FadeOutChannel = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    bool loaded = false;
+};
+
+// Main thread only (Open is).
+const MixerLibrary* LoadMixer() {
+    static MixerLibrary lib;
+    static bool tried = false;
+    if (tried) return lib.loaded ? &lib : nullptr;
+    tried = true;
+    void* object = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    if (!object) {
+        Log::Infof("Audio: the mixer library cannot be loaded ({}); the game runs silently", SDL_GetError());
+        return nullptr;
+    }
+    bool complete = true;
+    const auto Load = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(object, name));
+        if (!fn) complete = false;
+    };
+    Load(lib.OpenAudioDevice, "Mix_OpenAudioDevice");
+    Load(lib.AllocateChannels, "Mix_AllocateChannels");
+    Load(lib.RegisterEffect, "Mix_RegisterEffect");
+    Load(lib.HaltChannel, "Mix_HaltChannel");
+    Load(lib.UnregisterAllEffects, "Mix_UnregisterAllEffects");
+    Load(lib.FreeChunk, "Mix_FreeChunk");
+    Load(lib.CloseAudio, "Mix_CloseAudio");
+    Load(lib.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+    Load(lib.GroupAvailable, "Mix_GroupAvailable");
+    Load(lib.GroupOldest, "Mix_GroupOldest");
+    Load(lib.Volume, "Mix_Volume");
+    Load(lib.FadeOutChannel, "Mix_FadeOutChannel");
+    Load(lib.Playing, "Mix_Playing");
+    Load(lib.PlayChannelTimed, "Mix_PlayChannelTimed");
+    if (!complete) {
+        Log::Info("Audio: the mixer library lacks a function the game uses; the game runs silently");
+        SDL_UnloadObject(object);
+        return nullptr;
+    }
+    lib.loaded = true;  // stays loaded for the rest of the run
+    return &lib;
+}
+
+const MixerLibrary* g_mix = nullptr;
+
 int MixerVolume(float volume) {
     if (!std::isfinite(volume)) return 0;
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -83,6 +146,12 @@ bool SdlMixerBackend::Open() {
         m_state = State::Silent;
         return false;
     }
+    g_mix = LoadMixer();
+    if (!g_mix) {
+        g_deviceTaken = false;
+        m_state = State::Silent;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         g_deviceTaken = false;
         Log::Infof("Audio: no sound device ({}); the game runs silently", SDL_GetError());
@@ -91,18 +160,18 @@ bool SdlMixerBackend::Open() {
     }
     // No format changes allowed: the mixer then converts to whatever the
     // device wants, and chunks can hold our mono 16-bit samples as they are.
-    if (Mix_OpenAudioDevice(m_rate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
-        Log::Infof("Audio: no sound device ({}); the game runs silently", Mix_GetError());
+    if (g_mix->OpenAudioDevice(m_rate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
+        Log::Infof("Audio: no sound device ({}); the game runs silently", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         g_deviceTaken = false;
         m_state = State::Silent;
         return false;
     }
-    Mix_AllocateChannels(kChannels);
+    g_mix->AllocateChannels(kChannels);
     m_filters = std::make_unique<ChannelFilter[]>(kChannels);
     for (int ch = 0; ch < kChannels; ++ch) {
         m_filters[static_cast<std::size_t>(ch)].sampleRate = static_cast<float>(m_rate);
-        Mix_RegisterEffect(ch, LowPassEffect, nullptr, &m_filters[static_cast<std::size_t>(ch)]);
+        g_mix->RegisterEffect(ch, LowPassEffect, nullptr, &m_filters[static_cast<std::size_t>(ch)]);
     }
     m_state = State::Open;
     for (auto& clip : m_clips) MakeChunk(clip);
@@ -111,13 +180,13 @@ bool SdlMixerBackend::Open() {
 
 void SdlMixerBackend::Close() {
     if (m_state == State::Open) {
-        Mix_HaltChannel(-1);
-        for (int ch = 0; ch < kChannels; ++ch) Mix_UnregisterAllEffects(ch);
+        g_mix->HaltChannel(-1);
+        for (int ch = 0; ch < kChannels; ++ch) g_mix->UnregisterAllEffects(ch);
         for (auto& clip : m_clips) {
-            if (clip.chunk) Mix_FreeChunk(clip.chunk);
+            if (clip.chunk) g_mix->FreeChunk(clip.chunk);
             clip.chunk = nullptr;
         }
-        Mix_CloseAudio();
+        g_mix->CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         g_deviceTaken = false;
     }
@@ -137,7 +206,7 @@ void SdlMixerBackend::MakeChunk(Clip& clip) {
     // The mixer only reads the samples; the non-const pointer is its API's.
     auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.source->samples.data()));
     clip.chunk =
-        Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip.source->samples.size() * sizeof(std::int16_t)));
+        g_mix->QuickLoad_RAW(bytes, static_cast<Uint32>(clip.source->samples.size() * sizeof(std::int16_t)));
 }
 
 int SdlMixerBackend::AddClip(const AudioClip& clip) {
@@ -149,9 +218,9 @@ int SdlMixerBackend::AddClip(const AudioClip& clip) {
 
 void SdlMixerBackend::ClearClips() {
     if (m_state == State::Open) {
-        Mix_HaltChannel(-1);
+        g_mix->HaltChannel(-1);
         for (auto& clip : m_clips) {
-            if (clip.chunk) Mix_FreeChunk(clip.chunk);
+            if (clip.chunk) g_mix->FreeChunk(clip.chunk);
         }
     }
     m_silent.StopAll();
@@ -177,17 +246,17 @@ VoiceHandle SdlMixerBackend::StartVoice(const VoiceStart& start) {
     Mix_Chunk* chunk = m_clips[static_cast<std::size_t>(start.clip)].chunk;
     if (!chunk) return {};
 
-    int ch = Mix_GroupAvailable(-1);
+    int ch = g_mix->GroupAvailable(-1);
     if (ch < 0) {
-        ch = Mix_GroupOldest(-1);
+        ch = g_mix->GroupOldest(-1);
         if (ch < 0) ch = 0;
-        Mix_HaltChannel(ch);
+        g_mix->HaltChannel(ch);
     }
     ChannelFilter& filter = m_filters[static_cast<std::size_t>(ch)];
     filter.cutoffHz.store(start.lowPassHz, std::memory_order_relaxed);
     filter.serial.fetch_add(1, std::memory_order_release);
-    Mix_Volume(ch, MixerVolume(start.volume));
-    if (Mix_PlayChannel(ch, chunk, start.loop ? -1 : 0) < 0) return {};
+    g_mix->Volume(ch, MixerVolume(start.volume));
+    if (g_mix->PlayChannelTimed(ch, chunk, start.loop ? -1 : 0, -1) < 0) return {};
 
     std::uint32_t gen = (m_generation[ch] + 1) & ((1u << (32 - kChannelBits)) - 1);
     if (gen == 0) gen = 1;
@@ -206,9 +275,9 @@ void SdlMixerBackend::StopVoice(VoiceHandle voice, float fadeOutSeconds) {
     const int ms =
         std::isfinite(fadeOutSeconds) ? static_cast<int>(std::lround(fadeOutSeconds * 1000.0f)) : 0;
     if (ms > 0) {
-        Mix_FadeOutChannel(ch, ms);
+        g_mix->FadeOutChannel(ch, ms);
     } else {
-        Mix_HaltChannel(ch);
+        g_mix->HaltChannel(ch);
         m_owner[ch] = 0;
     }
 }
@@ -216,7 +285,7 @@ void SdlMixerBackend::StopVoice(VoiceHandle voice, float fadeOutSeconds) {
 bool SdlMixerBackend::IsVoicePlaying(VoiceHandle voice) const {
     if (m_state == State::Silent) return m_silent.IsPlaying(voice);
     const int ch = ChannelOf(voice);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+    return ch >= 0 && g_mix->Playing(ch) != 0;
 }
 
 void SdlMixerBackend::SetVoiceVolume(VoiceHandle voice, float volume) {
@@ -225,7 +294,7 @@ void SdlMixerBackend::SetVoiceVolume(VoiceHandle voice, float volume) {
         return;
     }
     const int ch = ChannelOf(voice);
-    if (ch >= 0) Mix_Volume(ch, MixerVolume(volume));
+    if (ch >= 0) g_mix->Volume(ch, MixerVolume(volume));
 }
 
 void SdlMixerBackend::SetVoiceLowPass(VoiceHandle voice, float hz) {

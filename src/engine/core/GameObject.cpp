@@ -17,7 +17,9 @@ void GameObject::SetLayer(int layer) {
         Log::Warningf("Layer {} out of range 0..31 on '{}'; keeping {}", layer, m_name, m_layer);
         return;
     }
+    if (m_layer == layer) return;
     m_layer = layer;
+    ++m_world->m_layerStamp;
 }
 
 void GameObject::SetActive(bool active) {

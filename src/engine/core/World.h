@@ -62,6 +62,8 @@ public:
     // Grows whenever any parent/child link changes (creation under a parent,
     // reparenting, freeing); caches of "what is above this object" compare it.
     std::uint64_t hierarchyStamp() const { return m_hierarchyStamp; }
+    // Grows whenever any object's layer changes.
+    std::uint64_t layerStamp() const { return m_layerStamp; }
 
     // --- services ----------------------------------------------------------
     template <typename T, typename... Args>
@@ -132,6 +134,7 @@ private:
     void FreeTree(GameObject& object);
 
     std::uint64_t m_hierarchyStamp = 1;
+    std::uint64_t m_layerStamp = 1;
     bool m_runSwitch = true;
     Time m_time;
     Random m_random;

@@ -7,15 +7,15 @@
 namespace engine {
 
 void CapsuleCollider2D::BuildShapes(ShapeSink& sink, Vec2 scale) const {
-    const float width = size.x * std::fabs(scale.x);
-    const float height = size.y * std::fabs(scale.y);
+    const float width = m_size.x * std::fabs(scale.x);
+    const float height = m_size.y * std::fabs(scale.y);
     if (!(width > 0.0f) || !(height > 0.0f) || !std::isfinite(width) || !std::isfinite(height)) {
-        sink.Problem(fmt::format("size ({}, {}) at scale ({}, {}) must be positive", size.x, size.y, scale.x,
+        sink.Problem(fmt::format("size ({}, {}) at scale ({}, {}) must be positive", m_size.x, m_size.y, scale.x,
                                  scale.y));
         return;
     }
-    const Vec2 center{offset.x * scale.x, offset.y * scale.y};
-    const bool vertical = direction == CapsuleDirection2D::Vertical;
+    const Vec2 center{m_offset.x * scale.x, m_offset.y * scale.y};
+    const bool vertical = m_direction == CapsuleDirection2D::Vertical;
     const float along = vertical ? height : width;
     const float across = vertical ? width : height;
     const float radius = across * 0.5f;

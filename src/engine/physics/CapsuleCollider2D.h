@@ -14,20 +14,31 @@ enum class CapsuleDirection2D { Vertical = 0, Horizontal = 1 };
 
 class CapsuleCollider2D final : public ComponentT<CapsuleCollider2D, Collider2D> {
 public:
-    Vec2 size{0.5f, 1.0f};  // full width and height, local units
-    CapsuleDirection2D direction = CapsuleDirection2D::Vertical;
-
     std::string_view TypeName() const override { return "CapsuleCollider2D"; }
+
+    // Full width and height, local units.
+    Vec2 size() const { return m_size; }
+    void SetSize(Vec2 size) {
+        m_size = size;
+        ShapeEdited();
+    }
+    CapsuleDirection2D direction() const { return m_direction; }
+    void SetDirection(CapsuleDirection2D direction) {
+        m_direction = direction;
+        ShapeEdited();
+    }
 
 protected:
     void BuildShapes(ShapeSink& sink, Vec2 scale) const override;
-    bool ShapeChanged() const override { return !Same(size, m_builtSize) || direction != m_builtDirection; }
+    bool ShapeChanged() const override { return !Same(m_size, m_builtSize) || m_direction != m_builtDirection; }
     void SnapshotShape() override {
-        m_builtSize = size;
-        m_builtDirection = direction;
+        m_builtSize = m_size;
+        m_builtDirection = m_direction;
     }
 
 private:
+    Vec2 m_size{0.5f, 1.0f};
+    CapsuleDirection2D m_direction = CapsuleDirection2D::Vertical;
     Vec2 m_builtSize{};
     CapsuleDirection2D m_builtDirection = CapsuleDirection2D::Vertical;
 };

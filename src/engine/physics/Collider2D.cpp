@@ -38,6 +38,20 @@ Vec2 Collider2D::ClosestPoint(Vec2 point) const {
     return m_link.physics->ClosestPoint(*this, point);
 }
 
+void Collider2D::SetIsTrigger(bool trigger) {
+    m_isTrigger = trigger;
+    ShapeEdited();
+}
+
+void Collider2D::SetOffset(Vec2 offset) {
+    m_offset = offset;
+    ShapeEdited();
+}
+
+void Collider2D::ShapeEdited() {
+    if (m_link.physics) m_link.physics->MarkEdited(*this);
+}
+
 void Collider2D::OnEnable() {
     PhysicsWorld* physics = world().GetService<PhysicsWorld>();
     if (!physics) {

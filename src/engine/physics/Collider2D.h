@@ -5,9 +5,10 @@
 // ancestor; without one it is static. It takes part in physics while it is
 // enabled and its object is active, in a World holding a PhysicsWorld.
 // Its object's layer picks its collision layer and its tag is what contact
-// handlers read. Size, offset, isTrigger, the layer and the Transform may be
-// changed at any time: the physics picks the change up before its next step
-// or query, so contacts and queries are exact for where things were put.
+// handlers read. Size, offset, the trigger flag, the layer and the Transform
+// may be changed at any time: a move is picked up before the next step or
+// query, so contacts and queries are exact for where things were put; the
+// other changes count from the next step.
 //
 // Contacts are delivered to every component of the collider's object (enabled
 // or not, so a contact can switch a component on); see PhysicsWorld.
@@ -34,13 +35,16 @@ struct QueryBody;
 
 class Collider2D : public Component {
 public:
-    bool isTrigger = false;
-    Vec2 offset{};  // shape centre relative to the object, in its local units
-
     Collider2D() = default;
     Collider2D(const Collider2D& other)
-        : Component(other), isTrigger(other.isTrigger), offset(other.offset) {}
+        : Component(other), m_isTrigger(other.m_isTrigger), m_offset(other.m_offset) {}
     ~Collider2D() override;
+
+    bool isTrigger() const { return m_isTrigger; }
+    void SetIsTrigger(bool trigger);
+    // Shape centre relative to the object, in its local units.
+    Vec2 offset() const { return m_offset; }
+    void SetOffset(Vec2 offset);
 
     std::string_view TypeName() const override { return "Collider2D"; }
 
@@ -62,6 +66,12 @@ protected:
     virtual bool ShapeChanged() const = 0;
     // Records the type's shape fields as built.
     virtual void SnapshotShape() = 0;
+    // Every setter of a shape field calls this: the physics looks at the
+    // collider again before its next step (and only then, not per step).
+    void ShapeEdited();
+
+    bool m_isTrigger = false;
+    Vec2 m_offset{};
 
     // Equality that also holds for a NaN left in place (no rebuild every step).
     static bool Same(float a, float b) {
@@ -82,6 +92,7 @@ private:
         StaticGroup* group = nullptr;  // static, sharing its parent's body
         bool placedAlone = false;      // moved within its parent: keeps a body of its own
         bool fresh = false;            // registered since the last step
+        bool edited = false;           // a shape field set since the last step
         std::vector<b2Fixture*> fixtures;
         // On a query-only layer and static: its pieces live in the physics
         // world's own tree instead of fixtures (body is then its group's

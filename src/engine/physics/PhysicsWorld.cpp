@@ -322,7 +322,7 @@ private:
         def.density = 1.0f;  // the body's mass is set from Rigidbody2D::mass afterwards
         def.friction = 0.4f;
         def.restitution = 0.0f;
-        def.isSensor = m_collider.isTrigger;
+        def.isSensor = m_collider.isTrigger();
         def.userData.pointer = reinterpret_cast<uintptr_t>(&m_collider);
         m_collider.m_link.fixtures.push_back(m_body->CreateFixture(&def));
     }
@@ -427,6 +427,8 @@ void PhysicsWorld::ForgetCollider(Collider2D& c) {
 
 void PhysicsWorld::RemoveFromList(Collider2D& c) {
     std::erase(m_fresh, &c);
+    if (c.m_link.edited) std::erase(m_edited, &c);
+    c.m_link.edited = false;
     c.m_link.watch.Stop();
     const auto i = static_cast<size_t>(c.m_link.index);
     if (i < m_colliders.size() && m_colliders[i] == &c) {
@@ -603,14 +605,14 @@ bool PhysicsWorld::ReuseParked(Collider2D& c) {
     const bool same = parked->clean && parked->stamp == c.transform().changeStamp() &&
                       parked->groupOwner == (link.group ? link.group->owner : nullptr) &&
                       SameBits(xf, parked->xf) && !c.ShapeChanged() &&
-                      Collider2D::Same(c.offset, link.builtOffset) && pose.scale == link.builtScale &&
+                      Collider2D::Same(c.offset(), link.builtOffset) && pose.scale == link.builtScale &&
                       c.gameObject().layer() == link.layer && link.matrixVersion == m_layers.version();
     if (!same) {
         delete parked;
         return false;
     }
-    parked->sensor = c.isTrigger;
-    link.trigger = c.isTrigger;
+    parked->sensor = c.isTrigger();
+    link.trigger = c.isTrigger();
     link.query = parked;
     InsertPieces(*parked);
     return true;
@@ -697,9 +699,7 @@ const GameObject* PhysicsWorld::GroupOwnerFor(const Collider2D& c) const {
 }
 
 StaticGroup* PhysicsWorld::GroupFor(const GameObject& owner) {
-    for (auto& g : m_groups) {
-        if (g->owner == &owner) return g.get();
-    }
+    if (auto it = m_groupOf.find(&owner); it != m_groupOf.end()) return it->second;
     const Pose pose = PoseOf(owner.transform());
     if (!pose.valid) return nullptr;  // its colliders get bodies of their own
     auto group = std::make_unique<StaticGroup>();
@@ -712,6 +712,7 @@ StaticGroup* PhysicsWorld::GroupFor(const GameObject& owner) {
     group->stamp = owner.transform().changeStamp();
     group->serial = m_nextGroupSerial++;
     group->watch.Start(*this, owner.transform(), MoveWatch::Kind::Group, group.get());
+    m_groupOf.emplace(&owner, group.get());
     m_groups.push_back(std::move(group));
     return m_groups.back().get();
 }
@@ -723,6 +724,7 @@ void PhysicsWorld::LeaveGroup(Collider2D& c) {
     std::erase(group->members, &c);
     if (!group->members.empty()) return;
     m_world->DestroyBody(group->body);
+    m_groupOf.erase(group->owner);
     std::erase_if(m_groups, [group](const auto& g) { return g.get() == group; });
 }
 
@@ -747,10 +749,9 @@ void PhysicsWorld::MoveGroupPieces(StaticGroup& g) {
 
 void PhysicsWorld::OnObjectFreed(World& /*world*/, GameObject& object) {
     // Members normally leave before their parent goes; any still here move on.
-    auto it =
-        std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& g) { return g->owner == &object; });
-    if (it == m_groups.end()) return;
-    const std::vector<Collider2D*> members = (*it)->members;  // the group goes with its last member
+    auto it = m_groupOf.find(&object);
+    if (it == m_groupOf.end()) return;
+    const std::vector<Collider2D*> members = it->second->members;  // the group goes with its last member
     for (Collider2D* c : members) Detach(*c);
 }
 
@@ -775,15 +776,15 @@ void PhysicsWorld::BuildFixtures(Collider2D& c) {
     link.relPosition = FromB2(toBody.p);
     link.relAngle = toBody.q.GetAngle();
     link.builtScale = pose.scale;
-    link.builtOffset = c.offset;
-    link.trigger = c.isTrigger;
+    link.builtOffset = c.offset();
+    link.trigger = c.isTrigger();
     link.layer = c.gameObject().layer();
     link.matrixVersion = m_layers.version();
     c.SnapshotShape();
 
     if (QueryBody* q = link.query) {
         if (link.group) q->xf = link.body->GetTransform();
-        q->sensor = c.isTrigger;
+        q->sensor = c.isTrigger();
         q->groupOwner = link.group ? link.group->owner : nullptr;
     }
     FixtureBuilder builder(link.body, link.query, toBody, c);
@@ -887,16 +888,47 @@ void PhysicsWorld::Sync(SyncMode mode) {
         }
     }
     SyncQueue(mode);
-    if (mode != SyncMode::Query) {
-        // Size, offset, trigger flag and layer are plain fields: a step (or
-        // a full sync) looks at every collider for them.
+    const bool layersChanged = mode != SyncMode::Query && LayersChanged();
+    if (mode == SyncMode::Full || layersChanged) {
+        // A layer or the matrix changed (rare): every collider's filter and
+        // home are looked at.
         for (Collider2D* c : m_colliders) SyncCollider(*c, mode);
+    } else if (mode == SyncMode::Step) {
+        // Only what could differ from its simulation: registered, moved or
+        // with a shape field set since the last step; in registration order,
+        // as a pass over every collider would meet them.
+        m_stepColliders.clear();
+        m_stepColliders.insert(m_stepColliders.end(), m_fresh.begin(), m_fresh.end());
+        m_stepColliders.insert(m_stepColliders.end(), m_syncColliders.begin(), m_syncColliders.end());
+        m_stepColliders.insert(m_stepColliders.end(), m_edited.begin(), m_edited.end());
+        std::sort(m_stepColliders.begin(), m_stepColliders.end(),
+                  [](const Collider2D* a, const Collider2D* b) { return a->m_link.index < b->m_link.index; });
+        m_stepColliders.erase(std::unique(m_stepColliders.begin(), m_stepColliders.end()), m_stepColliders.end());
+        for (Collider2D* c : m_stepColliders) SyncCollider(*c, mode);
+    }
+    if (mode != SyncMode::Query) {
+        for (Collider2D* c : m_edited) c->m_link.edited = false;
+        m_edited.clear();
     }
     if (mode == SyncMode::Step) {
         for (Collider2D* c : m_fresh) c->m_link.fresh = false;
         m_fresh.clear();
     }
     m_deferDelivery = wasDeferring;
+}
+
+bool PhysicsWorld::LayersChanged() {
+    const std::uint64_t stamp = m_colliders.empty() ? 0 : m_colliders.front()->world().layerStamp();
+    if (stamp == m_stepLayerStamp && m_layers.version() == m_stepMatrixVersion) return false;
+    m_stepLayerStamp = stamp;
+    m_stepMatrixVersion = m_layers.version();
+    return true;
+}
+
+void PhysicsWorld::MarkEdited(Collider2D& c) {
+    if (c.m_link.edited) return;
+    c.m_link.edited = true;
+    m_edited.push_back(&c);
 }
 
 void PhysicsWorld::SyncQueue(SyncMode mode) {
@@ -974,7 +1006,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c, SyncMode mode) {
     }
     const Transform& t = c.transform();
     bool rebuild =
-        mode != SyncMode::Query && (c.ShapeChanged() || !Collider2D::Same(c.offset, link.builtOffset));
+        mode != SyncMode::Query && (c.ShapeChanged() || !Collider2D::Same(c.offset(), link.builtOffset));
     if (t.changeStamp() != link.stamp) {
         link.stamp = t.changeStamp();
         // Looking up the body owner walks the ancestors' components; only
@@ -1038,10 +1070,10 @@ void PhysicsWorld::SyncCollider(Collider2D& c, SyncMode mode) {
         return;  // the build applied the trigger flag and the filter
     }
     if (mode == SyncMode::Query) return;
-    if (c.isTrigger != link.trigger) {
-        for (b2Fixture* f : link.fixtures) f->SetSensor(c.isTrigger);
-        if (link.query) link.query->sensor = c.isTrigger;
-        link.trigger = c.isTrigger;
+    if (c.isTrigger() != link.trigger) {
+        for (b2Fixture* f : link.fixtures) f->SetSensor(c.isTrigger());
+        if (link.query) link.query->sensor = c.isTrigger();
+        link.trigger = c.isTrigger();
     }
     if (c.gameObject().layer() != link.layer || m_layers.version() != link.matrixVersion) {
         // Onto or off a query-only layer: the collider changes homes.

@@ -47,6 +47,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -137,6 +138,11 @@ private:
     void ForgetBody(Rigidbody2D& body);
 
     void Sync(SyncMode mode);
+    // A shape field of `collider` was set: the next step looks at it.
+    void MarkEdited(Collider2D& collider);
+    // True (once) when an object's layer or the collision matrix changed
+    // since the last call.
+    bool LayersChanged();
     void SyncBody(Rigidbody2D& body);
     void SyncCollider(Collider2D& collider, SyncMode mode);
     // Takes the list of what moved and syncs it: bodies, then groups, then
@@ -188,7 +194,16 @@ private:
     // Registered since the last step: queries sync these fully, so a collider
     // added and then sized in code is right at once.
     std::vector<Collider2D*> m_fresh;
+    // Shape fields set since the last step (each once).
+    std::vector<Collider2D*> m_edited;
+    // What a step passes over: fresh, moved and edited colliders, each once.
+    std::vector<Collider2D*> m_stepColliders;
+    // World::layerStamp and the matrix version at the last step: when either
+    // changed, a step looks at every collider's layer.
+    std::uint64_t m_stepLayerStamp = 0;
+    std::uint64_t m_stepMatrixVersion = 0;
     std::vector<std::unique_ptr<StaticGroup>> m_groups;
+    std::unordered_map<const GameObject*, StaticGroup*> m_groupOf;  // by owner
     std::vector<Rigidbody2D*> m_bodies;
     struct Found {
         float distance;

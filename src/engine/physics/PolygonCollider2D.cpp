@@ -8,9 +8,9 @@ namespace engine {
 
 void PolygonCollider2D::BuildShapes(ShapeSink& sink, Vec2 scale) const {
     std::vector<Vec2> scaled;
-    scaled.reserve(points.size());
-    for (Vec2 p : points) {
-        const Vec2 q{(p.x + offset.x) * scale.x, (p.y + offset.y) * scale.y};
+    scaled.reserve(m_points.size());
+    for (Vec2 p : m_points) {
+        const Vec2 q{(p.x + m_offset.x) * scale.x, (p.y + m_offset.y) * scale.y};
         if (!std::isfinite(q.x) || !std::isfinite(q.y)) {
             sink.Problem("has a point that is not a finite number");
             return;

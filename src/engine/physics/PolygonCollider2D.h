@@ -11,21 +11,26 @@ namespace engine {
 
 class PolygonCollider2D final : public ComponentT<PolygonCollider2D, Collider2D> {
 public:
-    // Corners in order, local units; the outline closes by itself.
-    std::vector<Vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-
     std::string_view TypeName() const override { return "PolygonCollider2D"; }
+
+    // Corners in order, local units; the outline closes by itself.
+    const std::vector<Vec2>& points() const { return m_points; }
+    void SetPoints(const std::vector<Vec2>& points) {
+        m_points = points;
+        ShapeEdited();
+    }
 
 protected:
     void BuildShapes(ShapeSink& sink, Vec2 scale) const override;
     bool ShapeChanged() const override {
-        return points.size() != m_builtPoints.size() ||
-               !std::equal(points.begin(), points.end(), m_builtPoints.begin(),
+        return m_points.size() != m_builtPoints.size() ||
+               !std::equal(m_points.begin(), m_points.end(), m_builtPoints.begin(),
                            [](Vec2 a, Vec2 b) { return Same(a, b); });
     }
-    void SnapshotShape() override { m_builtPoints = points; }
+    void SnapshotShape() override { m_builtPoints = m_points; }
 
 private:
+    std::vector<Vec2> m_points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     std::vector<Vec2> m_builtPoints;
 };
 

@@ -310,7 +310,13 @@ int TextureCache::Prepare(const std::vector<Request>& requests) {
         }
     };
     std::vector<std::thread> pool;
-    for (size_t t = 1; t < std::min(threads, work.size()); ++t) pool.emplace_back(worker);
+    // SDL keeps per-thread state (its error text) that it frees only for
+    // threads it made itself: each helper thread hands its own back.
+    for (size_t t = 1; t < std::min(threads, work.size()); ++t)
+        pool.emplace_back([&] {
+            worker();
+            SDL_TLSCleanup();
+        });
     worker();
     for (std::thread& t : pool) t.join();
     SDL_FreeFormat(keepArgb);

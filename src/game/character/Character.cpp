@@ -62,8 +62,8 @@ void Character::Awake() {
 
     m_collider = gameObject().GetComponent<engine::CapsuleCollider2D>();
     if (engine::CapsuleCollider2D* capsule = m_collider.Get()) {
-        m_colSize = capsule->size;
-        m_colOffset = capsule->offset;
+        m_colSize = capsule->size();
+        m_colOffset = capsule->offset();
     } else {
         engine::Log::Warning("The character has no capsule collider: giant mode cannot grow it");
     }

@@ -179,8 +179,8 @@ void Character::SetHuge(bool newState, float hugeTime) {
         m_tumoHugeRestingPosition = m_trans->position();
         if (CharacterSkin* s = m_hugeSkin.Get()) s->ShrinkTumoHuge();
         if (capsule != nullptr) {
-            capsule->size = m_colSize;
-            capsule->offset = m_colOffset;
+            capsule->SetSize(m_colSize);
+            capsule->SetOffset(m_colOffset);
         }
         return;
     }
@@ -199,8 +199,8 @@ void Character::SetHuge(bool newState, float hugeTime) {
     if (engine::Transform* giant = hugeTrans()) giant->SetPosition(m_trans->position());
     m_hugeOnscreen = true;
     if (capsule != nullptr) {
-        capsule->size = m_colSize * kGiantColliderScale;
-        capsule->offset = m_colOffset * kGiantColliderScale;
+        capsule->SetSize(m_colSize * kGiantColliderScale);
+        capsule->SetOffset(m_colOffset * kGiantColliderScale);
     }
     if (engine::GameObject* giant = huge.Get()) giant->SetActive(true);
     if (!m_isHopping) TriggerHop();

@@ -69,7 +69,7 @@ void PlatformVanisher::Tint(const engine::Color& colour) {
 }
 
 engine::Vec2 PlatformVanisher::Centre() const {
-    if (const auto* c = collider.Get()) return transform().TransformPoint(engine::Vec3(c->offset)).xy();
+    if (const auto* c = collider.Get()) return transform().TransformPoint(engine::Vec3(c->offset())).xy();
     return transform().position().xy();
 }
 

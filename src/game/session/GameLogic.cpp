@@ -3,6 +3,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/skeleton/SkeletonLibrary.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -181,6 +182,9 @@ engine::Routine GameLogic::LoadRoutine() {
         Session::Of(world())->kitManager = nullptr;
     }
     const std::string path = KitManagerPath();
+    // Music with a variant per level (the gameplay loop) plays the loaded
+    // level's: its variants are keyed by the level's name.
+    if (!path.empty()) engine::audio::Audio::SetVariantKey(levels[static_cast<size_t>(currentLevelIndex)]);
     engine::Assets* loader = assets();
     if (path.empty() || !loader) {
         m_loading = false;
@@ -285,17 +289,21 @@ PanelID GameLogic::ChooseEORScreen() const {
 void GameLogic::ShowEOR() {
     world().time().SetMultiTouchEnabled(false);
     const PanelID screen = ChooseEORScreen();
-    if (ScreenSwitcher* panels = screens()) {
-        panels->Transition(screen);
-        return;
-    }
+    // A driver that plays rounds without screens (the simulator) decides
+    // the round's end itself, even in a scene that has them.
     if (onRoundOverWithoutScreens) {
         onRoundOverWithoutScreens(screen);
         return;
     }
-    // Standing in for the end-of-round screen's restart: the round is
-    // credited to the save game as that screen's leave credits it, then the
-    // next round starts.
+    ScreenSwitcher* panels = screens();
+    if (panels != nullptr && roundEndScreens) {
+        panels->Transition(screen);
+        return;
+    }
+    // Standing in for the end-of-round screen's restart (while the scene has
+    // no working continue and end-of-round screens): the round is credited
+    // to the save game as that screen's leave credits it, then the next
+    // round starts.
     engine::Log::Info("No end-of-round screens in this build: the round is credited and restarts");
     LeaveEndOfRound(true);
 }

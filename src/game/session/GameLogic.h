@@ -114,12 +114,16 @@ public:
     // True from BeginLoad until its kit manager exists (or the load failed).
     bool isLoading() const { return m_loading; }
 
-    // The end-of-round and continue screens are not in the game yet: until
-    // they are, a round whose ShowEOR finds no screen manager restarts at
-    // once (EndGame, then StartGame). A driver such as the simulator may take
-    // that decision instead by setting this; it receives the screen the
-    // game would have opened.
+    // A driver that plays rounds without screens (the simulator) takes the
+    // round's end by setting this: ShowEOR then calls it with the screen the
+    // game would have opened, whether or not the scene has screens. Without
+    // it, ShowEOR opens that screen; a round whose ShowEOR finds neither
+    // restarts at once (EndGame, then StartGame).
     std::function<void(PanelID offered)> onRoundOverWithoutScreens;
+    // Set on the game scene once its continue and end-of-round screens can
+    // take a round's end (they are frames only so far); until then a round
+    // in a scene with screens restarts as in one without.
+    bool roundEndScreens = false;
 
     // --- what gameplay asks of the session (RoundHost) ----------------------
     void ResetAllKits() override;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/level/Enemy.h"
+#include "game/level/Obstacle.h"
 #include "game/level/Pickup.h"
 #include "game/level/PlatformElement.h"
 
@@ -56,6 +57,13 @@ void LevelKit::RecycleLevelKit() {
         if (auto* e = enemy.Get()) e->Reset();
     for (auto& pickup : pickups)
         if (auto* p = pickup.Get()) p->Reset(true);
+    // A hazard broken by a touch or knocked away by a shield comes back: the
+    // kit itself stays switched on through a continue, so waking it again
+    // would not reach them.
+    for (Obstacle* obstacle : gameObject().GetComponentsInChildren<Obstacle>(true)) {
+        if (!obstacle->destroyOnTouch && !obstacle->destroyOnShield) continue;
+        obstacle->SetObstacleActive(true, false);
+    }
 }
 
 std::vector<std::string> LevelKit::ValidateKit() {

@@ -22,6 +22,7 @@ void RegisterSessionComponents() {
         .Field("groundLayer", &GameLogic::groundLayer)
         .Field("unlockAllCostumes", &GameLogic::unlockAllCostumes)
         .Field("unlockAllWeapons", &GameLogic::unlockAllWeapons)
+        .Field("roundEndScreens", &GameLogic::roundEndScreens)
         .Field("weapons", &GameLogic::weapons)
         .Field("levels", &GameLogic::levels)
         .Field("levelVisibleNames", &GameLogic::levelVisibleNames)

@@ -97,6 +97,10 @@ void PanelManager::Start() {
 }
 
 void PanelManager::ChooseFirstScreen() {
+    if (firstScreenOverride) {
+        Transition(*firstScreenOverride);
+        return;
+    }
     std::int64_t completed = 0;
     if (auto* storage = world().GetService<engine::StorageService>())
         completed = storage->store().GetInt(kAgeGateKey, 0);

@@ -24,6 +24,7 @@
 // interface dead.
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -71,6 +72,9 @@ class PanelManager : public engine::ComponentT<PanelManager, game::ScreenSwitche
     // --- run time ----------------------------------------------------------
     engine::Handle<RateMeBase> rateMe;
     engine::Handle<engine::ui::GraphicRaycaster> graphicRaycaster;
+    // Set before the first frame to open this screen instead of choosing
+    // between the age gate and the main menu (the command line's --screen).
+    std::optional<PanelID> firstScreenOverride;
 
     // --- game::ScreenSwitcher ----------------------------------------------
     void Transition(PanelID panelId) override;

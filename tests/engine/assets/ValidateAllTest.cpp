@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "AssetTestKit.h"
 #include "engine/core/Log.h"
@@ -49,4 +51,53 @@ TEST(ValidateAll, AHealthyOrEmptyRootHasNoProblemsAndAMissingOneHasOne) {
     World other;
     Assets& nowhere = other.AddService<Assets>(other, w.folder.path() / "missing");
     EXPECT_EQ(nowhere.ValidateAll().size(), 1u);
+}
+
+TEST(ValidateAll, TheStartUpStampSkipsTheCheckOnlyWhileNothingUnderTheRootChanged) {
+    RegisterTestComponents();
+    AssetFolder folder;
+    const std::filesystem::path stamp = folder.path().parent_path() / "check.stamp";
+    const auto start = [&] {  // a new start of the program on the same folders
+        World world;
+        return world.AddService<Assets>(world, folder.path()).ValidateForStartup(stamp);
+    };
+    const auto remove = [&](const char* file) { std::filesystem::remove(folder.path() / file); };
+    const char* good = R"({"components": [{"type": "Mover", "speed": 2}]})";
+    folder.Write("Kits/Good.json", good);
+    EXPECT_TRUE(start());
+    ASSERT_TRUE(std::filesystem::exists(stamp)) << "a clean check leaves its stamp";
+    EXPECT_TRUE(start());
+
+    const struct {
+        const char* what;
+        std::function<void()> before;  // a clean change, stamped
+        std::function<void()> spoil;
+    } changes[] = {
+        {"a template edited", [] {},
+         [&] { folder.Write("Kits/Good.json", R"({"components": [{"type": "Mover", "speed": "fast"}]})"); }},
+        {"a broken template added", [] {},
+         [&] { folder.Write("Kits/New.json", R"({"children": [{"template": "Kits/Gone"}]})"); }},
+        {"a template another uses removed",
+         [&] { folder.Write("Kits/New.json", R"({"children": [{"template": "Kits/Good"}]})"); },
+         [&] { remove("Kits/Good.json"); }},
+        {"a picture a template names removed",
+         [&] {
+             folder.Write("Art/Icon.png", "png");
+             folder.Write("Kits/New.json", R"({"components": [{"type": "Gadget", "icon": "Art/Icon"}]})");
+         },
+         [&] { remove("Art/Icon.png"); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        ASSERT_TRUE(start());
+        c.spoil();
+        LogCapture log;
+        EXPECT_FALSE(start()) << "the stamp of the last clean check must not hide the change";
+        EXPECT_FALSE(std::filesystem::exists(stamp));
+        remove("Kits/New.json");
+        folder.Write("Kits/Good.json", good);
+        EXPECT_TRUE(start());
+        EXPECT_TRUE(std::filesystem::exists(stamp));
+    }
 }

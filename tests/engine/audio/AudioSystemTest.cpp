@@ -353,3 +353,42 @@ TEST(AudioBackgroundLoad, ALoopAskedForEarlyStartsOnceItsSoundArrivesAndLaterPla
     EXPECT_EQ(backend.StartCount("Coin"), 1);
     EXPECT_EQ(backend.ClipCount(), 4 + 1 + 1 + 3 + 2 + 1);
 }
+
+// One tune per level: a keyed item plays the variant of the current key,
+// every time, without touching the random source the game replays from.
+TEST(AudioVariantKeys, AKeyedItemPlaysTheVariantOfTheCurrentKey) {
+    const char* catalogue = R"({
+      "sampleRate": 22050,
+      "categories": [{"name": "MUS"}],
+      "items": [
+        {"name": "Loop", "category": "MUS", "loop": true, "sfx": {"wave": "square", "sustain": 0.1},
+         "variants": [{"key": "Home"}, {"key": "Beach", "semitones": 3}, {"key": "Space", "semitones": 5}]}
+      ]
+    })";
+    auto parsed = AudioCatalogue::Parse(catalogue, "test");
+    ASSERT_TRUE(parsed.catalogue) << parsed.error;
+    engine::Random random{99};
+    AudioSystem audio{random};
+    audio.LoadCatalogue(*parsed.catalogue);
+    auto& backend = static_cast<NullAudioBackend&>(audio.Backend());
+    auto played = [&] {
+        int variant = -1;
+        for (const auto& call : backend.Calls())
+            if (call.kind == BackendCallKind::StartVoice && call.Item() == "Loop") variant = call.variant;
+        return variant;
+    };
+    const struct {
+        const char* key;
+        int variant;
+    } cases[] = {{"Beach", 1}, {"Beach", 1}, {"Space", 2}, {"Home", 0}, {"Lair", 0}, {"", 0}, {"Beach", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        audio.SetVariantKey(c.key);
+        audio.Stop("Loop");
+        audio.Play("Loop");
+        EXPECT_EQ(played(), c.variant);
+        EXPECT_EQ(audio.GetAudioItem("Loop")->LastChosenVariant(), c.variant);
+    }
+    engine::Random untouched{99};
+    EXPECT_EQ(random.Range(0, 1 << 30), untouched.Range(0, 1 << 30)) << "a keyed play drew from the game's random source";
+}

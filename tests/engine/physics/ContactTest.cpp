@@ -21,7 +21,7 @@ Runner MakeRunner(PhysicsScene& s, Vec2 position, Vec2 perStep = {}) {
     go.SetTag("Player");
     s.KinematicBody(go);
     auto& capsule = go.AddComponent<CapsuleCollider2D>();
-    capsule.size = {0.5f, 1.0f};
+    capsule.SetSize({0.5f, 1.0f});
     auto& log = go.AddComponent<ContactLog>();
     if (perStep != Vec2{}) go.AddComponent<StepMover>(perStep);
     return {&go, &capsule, &log};
@@ -52,7 +52,7 @@ TEST(Contacts, FallingBodyLandsOnAPlatformWithOneCollisionEnter) {
     auto& platformLog = platform.gameObject().AddComponent<ContactLog>();
     GameObject& ball = s.Make("Ball", {0, 3});
     ball.AddComponent<Rigidbody2D>();  // dynamic, falls under gravity
-    ball.AddComponent<CircleCollider2D>().radius = 0.5f;
+    ball.AddComponent<CircleCollider2D>().SetRadius(0.5f);
     auto& ballLog = ball.AddComponent<ContactLog>();
 
     s.Simulate(150);  // 3 s: long enough to land and settle
@@ -187,19 +187,19 @@ TEST(Contacts, CapsuleResizedAtRunTimeTakesItsNewSizeWithoutRestartingContacts) 
     s.Frame();
     ASSERT_TRUE(r.log->Lines().empty());
 
-    r.capsule->size = {1.5f, 3.0f};  // giant mode: three times the size
+    r.capsule->SetSize({1.5f, 3.0f});  // giant mode: three times the size
     s.physics.SyncTransforms();
     EXPECT_NEAR(reach(), 0.75f, 1e-5f) << "queries see the new size once synced, before any step";
     s.Frame();
     EXPECT_EQ(r.log->Lines(), (Lines{"TriggerEnter Hazard"}));
 
-    r.capsule->size = {1.6f, 3.2f};  // resized again while touching: the contact goes on
-    r.capsule->offset = {0.0f, 0.1f};
+    r.capsule->SetSize({1.6f, 3.2f});  // resized again while touching: the contact goes on
+    r.capsule->SetOffset({0.0f, 0.1f});
     s.Frame(2);
     EXPECT_EQ(r.log->Lines(), (Lines{"TriggerEnter Hazard"}));
 
-    r.capsule->size = {0.5f, 1.0f};  // back to normal: the contact ends
-    r.capsule->offset = {};
+    r.capsule->SetSize({0.5f, 1.0f});  // back to normal: the contact ends
+    r.capsule->SetOffset({});
     s.Frame();
     EXPECT_EQ(r.log->Lines(), (Lines{"TriggerEnter Hazard", "TriggerExit Hazard"}));
     EXPECT_EQ(s.physics.OverlapCircle({0.6f, 0}, 0.1f, LayerMask::Layer(1)), nullptr);
@@ -235,7 +235,7 @@ TEST(Contacts, ChildCollidersMoveWithTheirBodyAndReportToTheirOwnObject) {
     GameObject& tip = s.world.CreateGameObject("Tip", &projectile.transform());
     tip.transform().SetLocalPosition({0.5f, 0, 0});
     auto& tipShape = tip.AddComponent<CircleCollider2D>();
-    tipShape.radius = 0.1f;
+    tipShape.SetRadius(0.1f);
     auto& tipLog = tip.AddComponent<ContactLog>();
     auto& bodyLog = projectile.AddComponent<ContactLog>();
     EXPECT_EQ(tipShape.attachedRigidbody(), &rb);
@@ -309,7 +309,7 @@ TEST(Contacts, StaticCollidersUnderAParentShareItsBodyUntilOneMovesOnItsOwn) {
     for (int i = 0; i < 10; ++i) {
         GameObject& p = s.world.CreateGameObject("Platform" + std::to_string(i), &kit.transform());
         auto& box = p.AddComponent<BoxCollider2D>();
-        box.size = {0.9f, 0.5f};
+        box.SetSize({0.9f, 0.5f});
         p.transform().SetLocalPosition({static_cast<float>(i), 0, 0});
         platforms.push_back(&box);
     }

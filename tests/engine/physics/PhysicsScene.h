@@ -85,8 +85,8 @@ struct PhysicsScene {
     BoxCollider2D& StaticBox(const std::string& name, Vec2 position, Vec2 size, bool trigger = false,
                              int layer = 0) {
         auto& box = Make(name, position, layer).AddComponent<BoxCollider2D>();
-        box.size = size;
-        box.isTrigger = trigger;
+        box.SetSize(size);
+        box.SetIsTrigger(trigger);
         return box;
     }
     // A body the game moves by setting positions.

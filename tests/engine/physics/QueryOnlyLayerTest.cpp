@@ -39,22 +39,22 @@ void BuildLevel(World& world, int layer) {
         go.SetLayer(layer);
         return go;
     };
-    make("Box", {0, 0}, 0).AddComponent<BoxCollider2D>().size = {2, 0.5f};
-    make("Tilted", {3, 0.3f}, 17).AddComponent<BoxCollider2D>().size = {1.3f, 0.4f};
+    make("Box", {0, 0}, 0).AddComponent<BoxCollider2D>().SetSize({2, 0.5f});
+    make("Tilted", {3, 0.3f}, 17).AddComponent<BoxCollider2D>().SetSize({1.3f, 0.4f});
     auto& poly = make("Wedge", {6, 0}, -33).AddComponent<PolygonCollider2D>();
-    poly.points = {{-1, 0}, {1, 0}, {0.2f, 0.9f}, {0.0f, 0.3f}};  // concave: two pieces
+    poly.SetPoints({{-1, 0}, {1, 0}, {0.2f, 0.9f}, {0.0f, 0.3f}});  // concave: two pieces
     auto& capsule = make("Capsule", {8.5f, 0.5f}, 8).AddComponent<CapsuleCollider2D>();
-    capsule.size = {0.6f, 1.8f};
+    capsule.SetSize({0.6f, 1.8f});
     GameObject& kit = make("Kit", {12, -0.4f}, 11);
     kit.transform().SetLocalScale({1.5f, 0.8f, 1});
     for (int i = 0; i < 3; ++i) {
         auto& box = make("Platform", {1.7f * static_cast<float>(i), 0.2f * static_cast<float>(i)}, 5.0f * i,
                          &kit.transform())
                         .AddComponent<BoxCollider2D>();
-        box.size = {1.2f, 0.3f};
-        box.offset = {0.1f, -0.05f};
+        box.SetSize({1.2f, 0.3f});
+        box.SetOffset({0.1f, -0.05f});
     }
-    make("Ball", {4.7f, 1.1f}, 0).AddComponent<CircleCollider2D>().radius = 0.45f;
+    make("Ball", {4.7f, 1.1f}, 0).AddComponent<CircleCollider2D>().SetRadius(0.45f);
 }
 
 std::uint32_t Bits(float f) {
@@ -112,7 +112,7 @@ TEST(QueryOnlyLayer, MovingSwitchingAndResizingShowAtOnceOrAtTheNextStepAsElsewh
     GameObject& go = s.world.CreateGameObject("Ledge");
     go.SetLayer(kGround);
     auto& box = go.AddComponent<BoxCollider2D>();
-    box.size = {1, 1};
+    box.SetSize({1, 1});
     s.world.Simulate(0.02f);
     const auto topAt = [&](float x) {
         const auto hit = s.physics.Raycast({x, 5}, {0, -1}, 10);
@@ -137,28 +137,34 @@ TEST(QueryOnlyLayer, MovingSwitchingAndResizingShowAtOnceOrAtTheNextStepAsElsewh
     EXPECT_FLOAT_EQ(topAt(4.2f), 1.5f);
 
     box.SetEnabled(false);
-    box.size = {1, 3};                      // changed while off
+    box.SetSize({1, 3});                      // changed while off
     go.transform().SetPosition({7, 0, 0});  // and moved
     box.SetEnabled(true);
     EXPECT_FLOAT_EQ(topAt(7), 1.5f);
     EXPECT_FLOAT_EQ(topAt(4.2f), -100.0f);
 
     s.world.Simulate(0.02f);
-    box.size = {1, 1};  // a plain field: counts from the next step
+    box.SetSize({1, 1});  // a new size counts from the next step
     EXPECT_FLOAT_EQ(topAt(7), 1.5f);
     s.world.Simulate(0.02f);
     EXPECT_FLOAT_EQ(topAt(7), 0.5f);
+
+    box.SetSize({1, 3});
+    go.transform().SetPosition({8, 0, 0});  // the query below syncs the move, not the size
+    EXPECT_FLOAT_EQ(topAt(8), 0.5f);
+    s.world.Simulate(0.02f);
+    EXPECT_FLOAT_EQ(topAt(8), 1.5f) << "the new size still counts from the step";
 }
 
 TEST(QueryOnlyLayer, AColliderMovedOntoACollidingLayerMeetsBodiesAndLeavesThemWhenMovedBack) {
     Scene s(QueryLayers());
     GameObject& wall = s.world.CreateGameObject("Wall");
     wall.SetLayer(kGround);
-    wall.AddComponent<BoxCollider2D>().size = {1, 1};
+    wall.AddComponent<BoxCollider2D>().SetSize({1, 1});
     GameObject& mover = s.world.CreateGameObject("Mover");
     mover.transform().SetPosition({0.5f, 0, 0});
     mover.AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Kinematic;
-    mover.AddComponent<CircleCollider2D>().radius = 0.3f;
+    mover.AddComponent<CircleCollider2D>().SetRadius(0.3f);
     auto& log = mover.AddComponent<ContactLog>();
     s.world.Simulate(0.02f);
     EXPECT_TRUE(log.entries.empty()) << "nothing pairs with the query-only layer";

@@ -103,7 +103,7 @@ TEST(OverlapCircle, FindsOneColliderOrNoneExactlyAtTheShapesEdge) {
     PhysicsScene s;
     auto& spike = s.StaticBox("Spike", {0, 0}, {1, 1}, true, 6);  // right face at x = 0.5
     auto& ring = s.Make("Ring", {3, 0}).AddComponent<CircleCollider2D>();
-    ring.radius = 0.5f;
+    ring.SetRadius(0.5f);
 
     struct Case {
         Vec2 at;
@@ -131,7 +131,7 @@ TEST(OverlapCircle, NonAllocFillsTheCallersBufferNearestFirstAndCountsACapsuleOn
     auto& a = s.StaticBox("A", {-0.5f, 0}, {0.5f, 0.5f}, false, 2);
     GameObject& capsuleObject = s.Make("Capsule", {0, 0}, 2);
     auto& capsule = capsuleObject.AddComponent<CapsuleCollider2D>();
-    capsule.size = {0.5f, 2.0f};  // three pieces inside, all under the circle
+    capsule.SetSize({0.5f, 2.0f});  // three pieces inside, all under the circle
     auto& c = s.StaticBox("C", {0.5f, 0}, {0.5f, 0.5f}, false, 2);
     s.StaticBox("Far", {5, 0}, {0.5f, 0.5f}, false, 2);
 
@@ -157,7 +157,7 @@ TEST(ClosestPoint, IsOnTheSurfaceFromOutsideAndThePointItselfInside) {
     PhysicsScene s;
     auto& box = s.StaticBox("Box", {0, 0}, {2, 1});
     auto& capsule = s.Make("Capsule", {10, 0}).AddComponent<CapsuleCollider2D>();
-    capsule.size = {1, 3};  // caps of radius 0.5 centred at y = +-1
+    capsule.SetSize({1, 3});  // caps of radius 0.5 centred at y = +-1
     auto& rotated = s.StaticBox("Rotated", {20, 0}, {2, 2});
     rotated.transform().SetRotation(45);
 

@@ -79,7 +79,7 @@ TEST(Rigidbody2D, SetPositionMovesBodyAndObjectAtOnceAndCopiesSimulateOnTheirOwn
     s.StaticBox("Coin", {5, 0}, {0.5f, 0.5f}, true);
     GameObject& original = s.Make("Shot", {0, 0}, 1);  // a layer that ignores itself: shots pass each other
     auto& rb = s.KinematicBody(original);
-    original.AddComponent<CircleCollider2D>().radius = 0.2f;
+    original.AddComponent<CircleCollider2D>().SetRadius(0.2f);
     auto& log = original.AddComponent<ContactLog>();
 
     rb.SetPosition({5, 0});

@@ -14,7 +14,7 @@ TEST(PolygonCollider, ConcaveOutlineKeepsItsNotchOpen) {
     PhysicsScene s;
     // A U: two 1 m posts on a 3 m base, the notch between x = -0.5 and 0.5.
     auto& u = s.Make("U", {0, 0}).AddComponent<PolygonCollider2D>();
-    u.points = {{-1.5f, 0}, {1.5f, 0}, {1.5f, 2}, {0.5f, 2}, {0.5f, 1}, {-0.5f, 1}, {-0.5f, 2}, {-1.5f, 2}};
+    u.SetPoints({{-1.5f, 0}, {1.5f, 0}, {1.5f, 2}, {0.5f, 2}, {0.5f, 1}, {-0.5f, 1}, {-0.5f, 2}, {-1.5f, 2}});
 
     const auto intoNotch = s.physics.Raycast({0, 5}, {0, -1}, 10);
     ASSERT_TRUE(intoNotch.has_value());
@@ -48,7 +48,7 @@ TEST(PolygonCollider, OutlinesThatCannotBeSimulatedAreLoggedAndNeverCrash) {
         PhysicsScene s;
         LogCapture logs;
         auto& poly = s.Make("Poly", {0, 0}).AddComponent<PolygonCollider2D>();
-        poly.points = c.points;
+        poly.SetPoints(c.points);
         s.Simulate();
         EXPECT_TRUE(logs.Contains(LogLevel::Warning, c.logged));
         EXPECT_EQ(poly.isSimulated(), c.simulated);
@@ -88,7 +88,7 @@ TEST(PolygonDecomposition, PiecesAreConvexSmallEnoughAndCoverTheOutline) {
 TEST(ColliderShapes, FollowTheObjectsScaleAndRotation) {
     PhysicsScene s;
     auto& box = s.StaticBox("Box", {0, 0}, {1, 1});
-    box.offset = {0.5f, 0};
+    box.SetOffset({0.5f, 0});
     box.transform().SetLocalScale({2, 3, 1});
     // Scaled: 2 x 3, centred at x = 1 (the offset scales too).
     EXPECT_NEAR(s.physics.Raycast({1, 5}, {0, -1}, 10)->point.y, 1.5f, 1e-5f);
@@ -107,13 +107,13 @@ TEST(ColliderShapes, FollowTheObjectsScaleAndRotation) {
     s.KinematicBody(parent);
     GameObject& child = s.world.CreateGameObject("Child", &parent.transform());
     child.transform().SetLocalPosition({1, 0, 0});
-    child.AddComponent<CircleCollider2D>().radius = 0.25f;  // world: centre 22, radius 0.5
+    child.AddComponent<CircleCollider2D>().SetRadius(0.25f);  // world: centre 22, radius 0.5
     EXPECT_NEAR(s.physics.Raycast({25, 0}, {-1, 0}, 10)->point.x, 22.5f, 1e-5f);
     // Moved, and given one more shape before anything synced the body.
     parent.transform().SetPosition({30, 0, 0});
     GameObject& second = s.world.CreateGameObject("Second", &parent.transform());
     second.transform().SetLocalPosition({0, 2, 0});
-    second.AddComponent<CircleCollider2D>().radius = 0.25f;  // world: centre (30, 4)
+    second.AddComponent<CircleCollider2D>().SetRadius(0.25f);  // world: centre (30, 4)
     EXPECT_NEAR(s.physics.Raycast({35, 4}, {-1, 0}, 10)->point.x, 30.5f, 1e-5f);
     EXPECT_NEAR(s.physics.Raycast({35, 0}, {-1, 0}, 10)->point.x, 32.5f, 1e-5f);
 }
@@ -125,12 +125,12 @@ TEST(ColliderShapes, SizesAndPosesThatCannotBeSimulatedWaitUntilTheyCan) {
     s.Simulate();
     EXPECT_TRUE(logs.Contains(LogLevel::Warning, "must be positive"));
     EXPECT_FALSE(box.isSimulated());
-    box.size = {1, 1};
+    box.SetSize({1, 1});
     s.Simulate();
     EXPECT_TRUE(box.isSimulated());
 
     auto& ring = s.Make("Ring", {5, 0}).AddComponent<CircleCollider2D>();
-    ring.radius = -1;
+    ring.SetRadius(-1);
     s.Simulate();
     EXPECT_FALSE(ring.isSimulated());
 

@@ -61,8 +61,8 @@ engine::GameObject& CharacterFixture::PlatformObject(engine::Vec2 top, const cha
     picture.sprite = engine::Sprite(std::string("Art/Platforms/Home/") + art);
     picture.sortingLayerName = "Platforms";
     auto& box = go.AddComponent<engine::BoxCollider2D>();
-    box.size = {0.9f, 0.22f};
-    box.offset = {0, -0.11f};
+    box.SetSize({0.9f, 0.22f});
+    box.SetOffset({0, -0.11f});
     go.AddComponent<game::PlatformElement>();
     return go;
 }

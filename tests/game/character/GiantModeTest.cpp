@@ -41,8 +41,8 @@ protected:
 
 TEST_F(GiantModeTest, StartingGrowsTheCollidersSwapsTheFigureAndTheMusic) {
     Character& c = OnARow(20);
-    const engine::Vec2 size = c.collider()->size;
-    const engine::Vec2 offset = c.collider()->offset;
+    const engine::Vec2 size = c.collider()->size();
+    const engine::Vec2 offset = c.collider()->offset();
     const float now = world().time().time();
 
     c.SetHuge(true, 5);
@@ -50,8 +50,8 @@ TEST_F(GiantModeTest, StartingGrowsTheCollidersSwapsTheFigureAndTheMusic) {
     EXPECT_TRUE(c.hugeOnscreen());
     EXPECT_TRUE(c.isHopping()) << "a giant sets off at once";
     EXPECT_FLOAT_EQ(c.endHugeTime(), now + 5);
-    EXPECT_EQ(c.collider()->size, size * 3);
-    EXPECT_EQ(c.collider()->offset, offset * 3);
+    EXPECT_EQ(c.collider()->size(), size * 3);
+    EXPECT_EQ(c.collider()->offset(), offset * 3);
     EXPECT_FALSE(c.artContainer->activeSelf());
     EXPECT_TRUE(c.huge->activeSelf());
     EXPECT_EQ(Plays("MUS_Sting_TumoHuge_Start"), 1);
@@ -127,8 +127,8 @@ TEST_F(GiantModeTest, GiantModeEndsAtTheFirstSafeLandingAfterItsTime) {
     EXPECT_GE(ended, start + 5);
     EXPECT_LT(ended, start + 5.2f) << "the next landing after the time is up";
     EXPECT_FALSE(c.isHopping());
-    EXPECT_EQ(c.collider()->size, c.colSize());
-    EXPECT_EQ(c.collider()->offset, c.colOffset());
+    EXPECT_EQ(c.collider()->size(), c.colSize());
+    EXPECT_EQ(c.collider()->offset(), c.colOffset());
     EXPECT_TRUE(c.artContainer->activeSelf());
     EXPECT_EQ(Plays("MUS_Sting_TumoHuge_End"), 1);
     EXPECT_EQ(Plays("MUS_Gameplay_Lp"), 1);
@@ -170,8 +170,8 @@ TEST_P(GiantUnsafeLandingTest, AfterItsTimeAGiantHopsOnPastUnsafeLandings) {
             spikes.SetLayer(kObstacleLayer);
             spikes.transform().SetPosition({1, kPlayHeight + 0.2f, 0});
             auto& box = spikes.AddComponent<engine::BoxCollider2D>();
-            box.isTrigger = true;
-            box.size = {0.4f, 0.4f};
+            box.SetIsTrigger(true);
+            box.SetSize({0.4f, 0.4f});
             spikes.AddComponent<game::Obstacle>();
             break;
         }

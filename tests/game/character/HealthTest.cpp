@@ -59,8 +59,8 @@ protected:
         go.SetLayer(layer);
         go.transform().SetPosition({0, kPlayHeight + 0.5f, 0});
         auto& box = go.AddComponent<engine::BoxCollider2D>();
-        box.isTrigger = true;
-        box.size = {0.4f, 0.4f};
+        box.SetIsTrigger(true);
+        box.SetSize({0.4f, 0.4f});
         return go;
     }
 

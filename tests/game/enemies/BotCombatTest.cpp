@@ -60,9 +60,9 @@ protected:
         return level.Enemy<T>("Enemy", at, 0, [&](game::Enemy& e) {
             e.health = 3;
             auto& box = e.gameObject().AddComponent<engine::BoxCollider2D>();
-            box.isTrigger = true;
-            box.size = {0.6f, 0.8f};
-            box.offset = {0, 0.4f};
+            box.SetIsTrigger(true);
+            box.SetSize({0.6f, 0.8f});
+            box.SetOffset({0, 0.4f});
             setUp(static_cast<T&>(e));
         });
     }
@@ -104,8 +104,8 @@ TEST_F(BotCombatTest, BlocksAThrownProjectileJustBeforeItArrives) {
     axe.SetLayer(kProjectileLayer);
     axe.transform().SetPosition(kFeet + engine::Vec3(2.5f, 0.5f, 0));
     auto& box = axe.AddComponent<engine::BoxCollider2D>();
-    box.isTrigger = true;
-    box.size = {0.3f, 0.3f};
+    box.SetIsTrigger(true);
+    box.SetSize({0.3f, 0.3f});
     axe.AddComponent<game::EnemyProjectile>();
     axe.SetActive(true);
 
@@ -160,9 +160,9 @@ TEST_F(BotCombatTest, BlocksAStrikeJustBeforeTheWindUpEndsWhenItCannotStrikeFirs
             b.health = 3;
             b.attackDelay = 0.6f;
             auto& box = b.gameObject().AddComponent<engine::BoxCollider2D>();
-            box.isTrigger = true;
-            box.size = {0.6f, 0.8f};
-            box.offset = {0, 0.4f};
+            box.SetIsTrigger(true);
+            box.SetSize({0.6f, 0.8f});
+            box.SetOffset({0, 0.4f});
         });
     const double entered = level.Clock();
     while (Blocks() == 0 && level.Clock() - entered < 1.0) level.Frames(1);

@@ -117,7 +117,7 @@ TEST(Bomb, BlastAndStrikeHurtAndNearbyPlatformsGoWithTheCharacterFalling) {
             // Its own ground shape is never blown away with the rest.
             b.gameObject().SetLayer(enemytest::kGroundLayer);
             auto& box = b.gameObject().AddComponent<engine::BoxCollider2D>();
-            box.size = {0.4f, 0.4f};
+            box.SetSize({0.4f, 0.4f});
             b.gameObject().AddComponent<game::PlatformElement>();
         });
     level.Seconds(0.4f);

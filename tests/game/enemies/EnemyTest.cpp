@@ -292,9 +292,9 @@ TEST(EnemyContact, GiantShieldAndPlainTouches) {
             e.damageOnTouch = 2;
             e.attackCanBeBlocked = c.blockable;
             auto& body = e.gameObject().AddComponent<engine::CircleCollider2D>();
-            body.isTrigger = true;
-            body.radius = 0.3f;
-            body.offset = {0, 0.5f};
+            body.SetIsTrigger(true);
+            body.SetRadius(0.3f);
+            body.SetOffset({0, 0.5f});
         });
         level.Frames(3);
         EXPECT_EQ(player.currentHealth(), c.healthAfter);

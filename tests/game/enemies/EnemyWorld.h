@@ -223,8 +223,8 @@ public:
         sprite.sprite.path = "Art/Platforms/Home/platform_static";
         sprite.sortingLayerName = "Platforms";
         auto& box = go.AddComponent<engine::BoxCollider2D>();
-        box.size = {0.9f, 0.22f};
-        box.offset = {0, -0.11f};
+        box.SetSize({0.9f, 0.22f});
+        box.SetOffset({0, -0.11f});
         go.AddComponent<game::PlatformElement>();
         return go;
     }
@@ -242,8 +242,8 @@ public:
         body.gravityScale = 0;
         body.freezeRotation = true;
         auto& capsule = go.AddComponent<engine::CapsuleCollider2D>();
-        capsule.size = {0.5f, 1.0f};
-        capsule.offset = {0, 0.5f};
+        capsule.SetSize({0.5f, 1.0f});
+        capsule.SetOffset({0, 0.5f});
         auto& c = go.AddComponent<game::Character>();
         c.hopCurve = engine::AnimationCurve({{0, 0, 4, 4}, {0.5f, 1, 0, 0}, {1, 0, -4, -4}});
         c.hopHeight = 0.75f;
@@ -273,8 +273,8 @@ public:
             engine::GameObject& zone = world.CreateGameObject(name + " Range", &go.transform());
             zone.SetLayer(kEnemySensorLayer);
             auto& box = zone.AddComponent<engine::BoxCollider2D>();
-            box.isTrigger = true;
-            box.size = {2 * range, 2.0f};
+            box.SetIsTrigger(true);
+            box.SetSize({2 * range, 2.0f});
             auto& trigger = zone.AddComponent<game::AttackTrigger>();
             trigger.enemy = &enemy;
             if constexpr (requires { enemy.attackTrigger; }) enemy.attackTrigger = &trigger;

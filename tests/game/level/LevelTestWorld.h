@@ -138,8 +138,8 @@ public:
         sprite.sprite.path = "Art/Platforms/Home/" + std::string(art);
         sprite.sortingLayerName = "Platforms";
         auto& box = go.AddComponent<engine::BoxCollider2D>();
-        box.size = {0.9f, 0.22f};
-        box.offset = {0, -0.11f};
+        box.SetSize({0.9f, 0.22f});
+        box.SetOffset({0, -0.11f});
         go.AddComponent<game::PlatformElement>();
         return go;
     }
@@ -176,8 +176,8 @@ public:
         body.gravityScale = 0;
         body.freezeRotation = true;
         auto& capsule = go.AddComponent<engine::CapsuleCollider2D>();
-        capsule.size = {0.5f, 1.0f};
-        capsule.offset = {0, 0.5f};
+        capsule.SetSize({0.5f, 1.0f});
+        capsule.SetOffset({0, 0.5f});
         auto& c = go.AddComponent<game::Character>();
         c.hopCurve = engine::AnimationCurve({{0, 0, 4, 4}, {0.5f, 1, 0, 0}, {1, 0, -4, -4}});
         c.hopHeight = 0.75f;

@@ -59,8 +59,8 @@ protected:
         auto& sprite = go.AddComponent<engine::SpriteRenderer>();
         sprite.sprite.path = "Art/Hazards/spikes_ground";
         auto& box = go.AddComponent<engine::BoxCollider2D>();
-        box.isTrigger = true;
-        box.size = {0.4f, 0.4f};
+        box.SetIsTrigger(true);
+        box.SetSize({0.4f, 0.4f});
         auto& obstacle = go.AddComponent<game::Obstacle>();
         setUp(obstacle);
         go.SetActive(true);
@@ -185,12 +185,12 @@ TEST(RendererEnablerTest, APictureComingIntoViewSwitchesOnTheChosenComponentAndW
     coin.SetActive(false);
     coin.transform().SetPosition({2, 51.5f, 0});  // in the middle of the view
     auto& box = coin.AddComponent<engine::BoxCollider2D>();
-    box.isTrigger = true;
+    box.SetIsTrigger(true);
     box.SetEnabled(false);
     // The pickup switches its own collider (the box) on by itself; the relay
     // is what wakes the magnet's catch circle.
     auto& circle = coin.AddComponent<engine::CircleCollider2D>();
-    circle.isTrigger = true;
+    circle.SetIsTrigger(true);
     circle.SetEnabled(false);
     auto& pickup = coin.AddComponent<game::Pickup>();
     engine::GameObject& art = level.world.CreateGameObject("Art", &coin.transform());

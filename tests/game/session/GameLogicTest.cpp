@@ -147,6 +147,7 @@ TEST_F(GameLogicTest, TheScreenAfterADeathDependsOnTheContinueAndTheCoins) {
 
 TEST_F(GameLogicTest, WithoutScreensADeathRestartsTheRoundAfterTheDeathDelay) {
     Begin(4);
+    RemoveScreens();
     Character& first = Round();
     engine::Handle<Character> old = &first;
     round().stats.distance = 12;

@@ -40,6 +40,7 @@ protected:
 
 TEST_F(RoundSaveTest, ARoundsTakingsAreCreditedWhenItRestartsAndKeptForTheNextGame) {
     PlayWithTheBot();
+    RemoveScreens();
     engine::Handle<game::Character> first = session().character();
     ASSERT_TRUE(first);
     // Without screens a death restarts the round after the death delay; the

@@ -68,6 +68,13 @@ void SessionFixture::LoadGameScene() {
     ASSERT_TRUE(session().gameLogic);
 }
 
+void SessionFixture::RemoveScreens() {
+    game::Session& s = session();
+    ASSERT_TRUE(s.screens) << "the game scene has no screens to take out";
+    world().Destroy(s.screens->gameObject());
+    s.screens = nullptr;
+}
+
 void SessionFixture::Frames(int count, float seconds) {
     for (int i = 0; i < count; ++i) world().Tick(seconds);
 }
@@ -82,8 +89,8 @@ engine::GameObject& SessionFixture::AddPlatform(engine::Vec2 top) {
     picture.sortingLayerName = "Platforms";
     // The kits' platform collider: 0.9 wide, its top at the pivot.
     auto& box = go.AddComponent<engine::BoxCollider2D>();
-    box.size = {0.9f, 0.22f};
-    box.offset = {0, -0.11f};
+    box.SetSize({0.9f, 0.22f});
+    box.SetOffset({0, -0.11f});
     go.AddComponent<game::PlatformElement>();
     return go;
 }

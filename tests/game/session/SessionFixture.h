@@ -59,6 +59,9 @@ protected:
 
     // Loads Scenes/Game (its objects wake at once).
     void LoadGameScene();
+    // Takes the screens out of the loaded game scene (their switcher leaves
+    // the session at once), for the rounds that end without them.
+    void RemoveScreens();
     void Frames(int count, float seconds = kFrame);
     template <typename Pred>
     int FramesUntil(Pred done, int limit = 3000) {

@@ -101,9 +101,9 @@ TEST_F(ObstacleContactTest, AShieldKnockingAnObstacleAwayShowsItsImpactOnTheObst
     go.SetLayer(kObstacleLayer);
     go.transform().SetPosition(feet + engine::Vec3{0.6f, 0.5f, 0});
     auto& box = go.AddComponent<engine::BoxCollider2D>();
-    box.isTrigger = true;
-    box.size = {0.4f, 0.4f};
-    box.offset = {-0.4f, 0};
+    box.SetIsTrigger(true);
+    box.SetSize({0.4f, 0.4f});
+    box.SetOffset({-0.4f, 0});
     auto& rock = go.AddComponent<game::Obstacle>();
     rock.canBeBlocked = true;
     rock.destroyOnShield = true;

@@ -219,7 +219,7 @@ TEST_F(SlimeTest, AnIdleCharacterIsSwallowedInViewAndARevivalPutsTheSlimeBackAtR
         // are in view.
         const auto* box = dynamic_cast<const engine::BoxCollider2D*>(s.collider.Get());
         ASSERT_NE(box, nullptr);
-        const float top = s.transform().position().y + box->offset.y + box->size.y / 2;
+        const float top = s.transform().position().y + box->offset().y + box->size().y / 2;
         EXPECT_GE(top, c->transform().position().y);
         EXPECT_GT(c->transform().position().y, ViewBottom());
 

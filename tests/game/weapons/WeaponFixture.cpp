@@ -77,8 +77,8 @@ game::Enemy& WeaponFixture::AddEnemy(float x, int health, float y) {
     go.SetLayer(kEnemyLayer);
     go.transform().SetPosition({x, y, 0});
     auto& box = go.AddComponent<engine::BoxCollider2D>();
-    box.size = {0.5f, 0.8f};
-    box.offset = {0, 0.4f};
+    box.SetSize({0.5f, 0.8f});
+    box.SetOffset({0, 0.4f});
     auto& enemy = go.AddComponent<game::Enemy>();
     enemy.health = health;
     enemy.showHearts = false;
@@ -93,8 +93,8 @@ game::Obstacle& WeaponFixture::AddSpike(engine::Vec2 at, bool ground, bool float
     go.SetLayer(kObstacleLayer);
     go.transform().SetPosition({at.x, at.y, 0});
     auto& box = go.AddComponent<engine::BoxCollider2D>();
-    box.size = {0.4f, 0.3f};
-    box.isTrigger = true;
+    box.SetSize({0.4f, 0.3f});
+    box.SetIsTrigger(true);
     auto& obstacle = go.AddComponent<game::Obstacle>();
     obstacle.isGroundSpike = ground;
     obstacle.isFloatingSpike = floating;

@@ -62,11 +62,11 @@ Box Around(engine::Vec2 centre, engine::Vec2 half) {
 Box ColliderBox(const engine::Collider2D& collider) {
     const engine::Transform& t = collider.transform();
     const engine::Vec3 scale = t.lossyScale();
-    const engine::Vec2 centre = t.TransformPoint(engine::Vec3(collider.offset.x, collider.offset.y, 0)).xy();
+    const engine::Vec2 centre = t.TransformPoint(engine::Vec3(collider.offset().x, collider.offset().y, 0)).xy();
     if (const auto* box = dynamic_cast<const engine::BoxCollider2D*>(&collider))
-        return Around(centre, {std::fabs(box->size.x * scale.x) / 2, std::fabs(box->size.y * scale.y) / 2});
+        return Around(centre, {std::fabs(box->size().x * scale.x) / 2, std::fabs(box->size().y * scale.y) / 2});
     if (const auto* circle = dynamic_cast<const engine::CircleCollider2D*>(&collider)) {
-        const float r = circle->radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+        const float r = circle->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
         return Around(centre, {r, r});
     }
     return Around(centre, {0.5f, 0.5f});
@@ -92,8 +92,8 @@ Box CapsuleBoxAt(const Character& character, engine::Vec3 feet) {
     engine::Vec2 size{0.5f, 1.0f};
     engine::Vec2 offset{0, 0.5f};
     if (const engine::CapsuleCollider2D* capsule = character.collider()) {
-        size = capsule->size;
-        offset = capsule->offset;
+        size = capsule->size();
+        offset = capsule->offset();
     }
     return Around({feet.x + offset.x, feet.y + offset.y}, size * 0.5f);
 }

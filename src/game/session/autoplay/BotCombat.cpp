@@ -44,9 +44,9 @@ bool Alive(const Enemy* e) {
 engine::Vec2 HalfSize(const engine::Collider2D& collider) {
     const engine::Vec3 scale = collider.transform().lossyScale();
     if (const auto* box = dynamic_cast<const engine::BoxCollider2D*>(&collider))
-        return {std::abs(box->size.x * scale.x) / 2, std::abs(box->size.y * scale.y) / 2};
+        return {std::abs(box->size().x * scale.x) / 2, std::abs(box->size().y * scale.y) / 2};
     if (const auto* circle = dynamic_cast<const engine::CircleCollider2D*>(&collider)) {
-        const float r = circle->radius * std::max(std::abs(scale.x), std::abs(scale.y));
+        const float r = circle->radius() * std::max(std::abs(scale.x), std::abs(scale.y));
         return {r, r};
     }
     return {0.35f, 0.45f};
@@ -113,7 +113,7 @@ bool BotCombat::HoldHop(const Character& character) {
         if (!Alive(enemy) || dynamic_cast<const FlyingEnemy*>(enemy) != nullptr) continue;
         const engine::Vec3 origin = enemy->transform().position();
         const engine::Vec2 centre =
-            body.transform().TransformPoint(engine::Vec3(body.offset.x, body.offset.y, 0)).xy() +
+            body.transform().TransformPoint(engine::Vec3(body.offset().x, body.offset().y, 0)).xy() +
             (OriginAt(*enemy, landing) - origin).xy();
         const engine::Vec2 half = HalfSize(body);
         if (centre.x + half.x <= minX || centre.x - half.x >= maxX || centre.y + half.y <= minY ||
