@@ -67,6 +67,9 @@ public:
     // (IngameFTUEManager.instance), and whether one of its flows is on screen.
     engine::Handle<engine::Component> tutorial;
     bool tutorialFlowLive = false;
+    // The HUD's touch buttons are on screen: taps reach the character
+    // through them, so the screen's thirds stop standing in for them.
+    bool touchButtonsShown = false;
 
     LiveList<PlatformVanisher> platforms;
     LiveList<Enemy> enemies;

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderService.h"
 #include "game/character/Character.h"
+#include "game/level/Round.h"
 #include "game/session/Session.h"
 
 namespace game {
@@ -28,17 +29,17 @@ bool TouchBeganIn(const engine::Input& input, float screenWidth, Third third) {
 
 }  // namespace
 
-bool RoundControls::HopRequested(const engine::Input& input, float screenWidth) {
-    if (input.GetKeyDown(engine::KeyCode::Space) || input.GetKeyDown(engine::KeyCode::Up)) return true;
-    return TouchBeganIn(input, screenWidth, Third::Right);
+bool RoundControls::HopRequested(const engine::Input& input, float screenWidth, bool thirds) {
+    return input.GetKeyDown(engine::KeyCode::Space) || input.GetKeyDown(engine::KeyCode::Up) ||
+           (thirds && TouchBeganIn(input, screenWidth, Third::Right));
 }
 
-bool RoundControls::AttackRequested(const engine::Input& input, float screenWidth) {
-    return input.GetKeyDown(engine::KeyCode::X) || TouchBeganIn(input, screenWidth, Third::Left);
+bool RoundControls::AttackRequested(const engine::Input& input, float screenWidth, bool thirds) {
+    return input.GetKeyDown(engine::KeyCode::X) || (thirds && TouchBeganIn(input, screenWidth, Third::Left));
 }
 
-bool RoundControls::BlockRequested(const engine::Input& input, float screenWidth) {
-    return input.GetKeyDown(engine::KeyCode::Z) || TouchBeganIn(input, screenWidth, Third::Middle);
+bool RoundControls::BlockRequested(const engine::Input& input, float screenWidth, bool thirds) {
+    return input.GetKeyDown(engine::KeyCode::Z) || (thirds && TouchBeganIn(input, screenWidth, Third::Middle));
 }
 
 void RoundControls::Update() {
@@ -49,11 +50,14 @@ void RoundControls::Update() {
     // Headless runs measure against the 1280-pixel reference screen.
     const auto* render = world().GetService<engine::RenderService>();
     const float width = render ? static_cast<float>(render->outputWidth()) : 1280.0f;
+    // With the HUD's buttons on screen, touches reach the character through them.
+    const Round* round = Round::Of(world());
+    const bool thirds = round == nullptr || !round->touchButtonsShown;
     // Block before attack and hop: a block raised in the same frame as an
     // attack or a hop is ended by it, as it would be a frame later.
-    if (BlockRequested(*input, width)) character->TriggerBlock();
-    if (AttackRequested(*input, width)) character->TriggerAttack();
-    if (HopRequested(*input, width)) character->TriggerHop();
+    if (BlockRequested(*input, width, thirds)) character->TriggerBlock();
+    if (AttackRequested(*input, width, thirds)) character->TriggerAttack();
+    if (HopRequested(*input, width, thirds)) character->TriggerHop();
 }
 
 }  // namespace game

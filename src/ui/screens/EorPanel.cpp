@@ -1,14 +1,18 @@
 #include "ui/screens/EorPanel.h"
 
 #include <algorithm>
+#include <random>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "game/level/Round.h"
+#include "game/progression/Currency.h"
 #include "game/level/Slime.h"
 #include "game/session/GameLogic.h"
 #include "game/session/LevelCam.h"
 #include "game/session/Session.h"
+#include "services/AdManager.h"
+#include "ui/framework/PanelManager.h"
 
 namespace ui {
 
@@ -57,7 +61,14 @@ void EorPanel::UpdatePanel() {
 
 void EorPanel::OnEnable() {
     UpdatePanel();
+    m_doubled = false;
     if (!panelOpenSound.empty()) Audio::Play(panelOpenSound);
+    // Which of the cheers plays is a matter of taste, not of the game: it
+    // draws from its own generator and leaves the round's untouched.
+    static std::minstd_rand pick{std::random_device{}()};
+    for (const auto* list : {&oneShotSounds, &oneShotEnds})
+        if (!list->empty()) Audio::Play((*list)[pick() % list->size()]);
+    if (engine::GameObject* button = doubleCoinsButton.Get()) button->SetActive(AdReady());
     if (game::Round* round = game::Round::Of(world()))
         if (game::Slime* slime = round->slime.Get()) slime->Reset();
 }
@@ -87,6 +98,41 @@ void EorPanel::Update() {
             if (i == kCounters - 1 && !finishedAllCountingSound.empty()) Audio::Play(finishedAllCountingSound);
         }
     }
+}
+
+bool EorPanel::AdReady() const {
+    const services::AdManager* ads = services::AdManager::Of(world());
+    return ads != nullptr && ads->RewardedAdAvailable() && ads->AdsEnabled();
+}
+
+void EorPanel::DoubleCoins() {
+    services::AdManager* ads = services::AdManager::Of(world());
+    game::GameLogic* logic = Logic(world());
+    // Once per showing, and never for a round already credited.
+    if (ads == nullptr || m_doubled || logic == nullptr || logic->roundCredited()) return;
+    PanelManager* panels = PanelManager::Of(world());
+    if (panels != nullptr) panels->BlockInput(true);
+    engine::Handle<EorPanel> self(this);
+    ads->ShowRewardedAd(
+        [self] {
+            EorPanel* panel = self.Get();
+            if (panel == nullptr) return;
+            engine::World& world = panel->world();
+            world.SetRunSwitch(true);
+            game::GameLogic* logic = Logic(world);
+            game::Round* round = game::Round::Of(world);
+            if (round != nullptr && logic != nullptr && !logic->roundCredited() && !panel->m_doubled) {
+                round->stats.coinsCollected = game::SaturatingAdd(round->stats.coinsCollected, round->stats.coinsCollected);
+                panel->m_doubled = true;
+            }
+            if (PanelManager* p = PanelManager::Of(world)) p->BlockInput(false);
+            panel->UpdatePanel();
+            if (engine::GameObject* button = panel->doubleCoinsButton.Get()) button->SetActive(false);
+        },
+        [self] {
+            if (EorPanel* panel = self.Get())
+                if (PanelManager* p = PanelManager::Of(panel->world())) p->BlockInput(false);
+        });
 }
 
 void EorPanel::RestartGame() {

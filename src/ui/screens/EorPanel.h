@@ -7,6 +7,7 @@
 // continue after the credit would pay the same counters twice.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
@@ -18,6 +19,8 @@ class EorPanel : public engine::ComponentT<EorPanel> {
     HOPRUN_COMPONENT("EorPanel")
 public:
     // --- template data ---------------------------------------------------
+    // Doubles the round's coins for a watched advertisement; may be absent.
+    engine::Handle<engine::GameObject> doubleCoinsButton;
     engine::Handle<engine::ui::Text> textDistance;
     engine::Handle<engine::ui::Text> textTotalCoins;
     engine::Handle<engine::ui::Text> textTotalGems;
@@ -29,6 +32,9 @@ public:
     std::string startingCountSound;
     std::string endingCountSound;
     std::string finishedAllCountingSound;
+    // One of each list, drawn at random, plays as the screen opens.
+    std::vector<std::string> oneShotSounds;
+    std::vector<std::string> oneShotEnds;
 
     // The value a counter shows `elapsed` game seconds after the counting
     // started: 0 until `startDelay`, then rising linearly to `end` over
@@ -39,6 +45,12 @@ public:
     void UpdatePanel();
     // All five counters show their targets.
     bool countingDone() const { return m_done[kCounters - 1]; }
+
+    // The double-coins button: after a watched advertisement the round's
+    // coins are doubled (once per showing; the button hides) and the
+    // counters start over. A failed or closed ad changes nothing.
+    void DoubleCoins();
+    bool coinsDoubled() const { return m_doubled; }
 
     // Leaving: credit, end the round; restart starts the next round of the
     // same level, quit returns to the menu.
@@ -55,7 +67,10 @@ private:
     std::array<int, kCounters> Targets() const;
     void Write(int counter, int value);
 
+    bool AdReady() const;
+
     float m_elapsed = 0;
+    bool m_doubled = false;
     std::array<bool, kCounters> m_started{};
     std::array<bool, kCounters> m_done{};
 };

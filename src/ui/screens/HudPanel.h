@@ -1,59 +1,81 @@
 #pragma once
-// The screen shown while a round is played. It listens to the round's events
-// (score, coins, gems, the milestone strip, super-power banners, the pause
-// button) and decides nothing about the game; gameplay never calls it.
+// The screen shown while a round is played: distance, the round's coins and
+// gems, hearts (HeartDisplay), the milestone strip, the equipped super
+// powers' icons, a banner when a power takes effect, the pause button and
+// the hop, attack and block touch buttons in the layout the player chose.
 //
-// Its buttons drive the character through the calls the keyboard makes
-// (hop, attack, block) and open the pause screen. The milestone strip and
-// the super-power banners are not drawn yet: those events are counted only.
+// It decides nothing about the game: it listens to the round's events and
+// draws them. Its own actions are the touch buttons (HudButton), the pause
+// button and QuitGame, which forfeits the round from the pause screen.
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/level/RoundEvents.h"
 #include "game/progression/PowerupType.h"
 
-namespace game {
+namespace ui {
 
-class HudPanel : public engine::ComponentT<HudPanel>, public RoundListener {
+class MilestoneUIElement;
+
+class HudPanel : public engine::ComponentT<HudPanel>, public game::RoundListener {
     HOPRUN_COMPONENT("HudPanel")
 public:
     // --- template data ---------------------------------------------------
-    engine::Handle<engine::ui::Text> textScore;
-    engine::Handle<engine::ui::Text> textCoins;
-    engine::Handle<engine::ui::Text> textGems;
-    // One object per heart, in order; the first `hearts` are shown.
-    std::vector<engine::Handle<engine::GameObject>> hearts;
+    engine::Handle<engine::ui::Text> coinText;
+    engine::Handle<engine::ui::Text> scoreText;
+    engine::Handle<engine::ui::Text> gemText;  // may be absent
+    // The strip: a marker template (inactive but while markers are made),
+    // the length of one hop on it in reference pixels, the object that
+    // scrolls left, and one icon per reward kind (Coins .. LevelUnlock).
+    engine::Handle<MilestoneUIElement> rewardElement;
+    int stepSizeInPixels = 100;
+    engine::Handle<engine::ui::RectTransform> milestoneScroller;
+    std::vector<engine::Sprite> rewardSprites;
+    // The meter beside the strip: "Step" each hop, "Goal" on a reached goal.
+    engine::Handle<engine::Animator> progressAnimator;
     engine::Handle<engine::GameObject> pauseButton;
+    // The banner shown when a power takes effect, and its icon.
+    engine::Handle<engine::ui::Image> superpowerImage;
+    engine::Handle<engine::GameObject> superpowerPanel;
+    // The row of the round's super powers, at least one per slot.
+    std::vector<engine::Handle<engine::ui::Image>> superpowerIcons;
+    // Arrangements of the touch buttons; the save's hudLayout picks one.
+    std::vector<engine::Handle<engine::GameObject>> hudLayouts;
 
-    // --- buttons -----------------------------------------------------------
-    void Hop();
-    void Attack();
-    void Block();
+    // --- operations ---------------------------------------------------------
+    // Round start: the strip's markers, the power icons, the strip at 0.
+    void Init();
+    void ShowHudLayout();
+    void SpawnMilestones();
+    void ShowSuperpowerIcons();
+    void ShowSuperPower(game::PowerupType powerup);
     // Opens the pause screen over the round.
     void Pause();
-    // Quitting from the pause screen: the round is forfeited, the save kept.
+    // Quitting from the pause screen: the round is forfeited, the save kept,
+    // and the level starts again.
     void QuitGame();
-
-    int milestonesReached() const { return m_milestonesReached; }
-
-    // Round start: markers of the milestone strip, super-power icons, strip at 0.
-    void Init();
-    // Pops up the banner of a super power that just took effect.
-    void ShowSuperPower(PowerupType powerup);
     void UpdateCoins(int newCoin);
     void UpdateGems(int newGems);
     void UpdateScore(int newScore);
-    // Marks the strip's marker `index` as reached.
     void TriggerRewardItem(int index);
-    // "Goal" (goal true) or "Step" on the progress meter.
     void TriggerProgressAnim(bool goal);
-    // Scrolls the strip to `offset` hops (distance plus hop progress).
+    // Scrolls the strip to `offset` hops (distance plus the hop's progress).
     void UpdateMilestonePosition(float offset);
     void ShowPauseButton(bool newState);
 
+    const std::vector<engine::Handle<MilestoneUIElement>>& milestoneUIElements() const { return m_markers; }
+    engine::Vec3 currentMilestonePosition() const { return m_currentMilestonePosition; }
+
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     // --- the round's events -------------------------------------------------
@@ -64,13 +86,17 @@ public:
     void OnMilestoneReached(int index) override { TriggerRewardItem(index); }
     void OnMilestoneProgress(bool goal) override { TriggerProgressAnim(goal); }
     void OnMilestonePosition(float offset) override { UpdateMilestonePosition(offset); }
-    void OnSuperPowerShown(PowerupType powerup) override { ShowSuperPower(powerup); }
+    void OnSuperPowerShown(game::PowerupType powerup) override { ShowSuperPower(powerup); }
     void OnPauseButtonShown(bool shown) override { ShowPauseButton(shown); }
-    void OnHeartsChanged(int shown, int maxHearts) override { UpdateHearts(shown, maxHearts); }
-    void UpdateHearts(int shown, int maxHearts);
 
 private:
-    int m_milestonesReached = 0;
+    void SetTouchButtonsLive(bool live);
+
+    std::vector<engine::Handle<MilestoneUIElement>> m_markers;
+    engine::Vec3 m_resetMilestonePosition{};
+    engine::Vec3 m_currentMilestonePosition{};
+    // The numbers last written, so an unchanged value costs nothing.
+    int m_score = -1, m_coins = -1, m_gems = -1;
 };
 
-}  // namespace game
+}  // namespace ui

@@ -4,6 +4,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/level/Round.h"
+#include "ui/framework/Panel.h"
+#include "ui/framework/PanelManager.h"
+#include "ui/screens/HudPanel.h"
+#include "ui/screens/PowerIcons.h"
 
 namespace ui {
 
@@ -30,13 +34,18 @@ void PausePanel::OnEnable() {
         if (slot >= superPowerIcons.size()) break;  // more powers than slots: the first ones show
         engine::ui::Image* icon = superPowerIcons[slot++].Get();
         if (icon == nullptr) continue;
-        if (auto it = loadout.equippedPowerupIcons.find(power); it != loadout.equippedPowerupIcons.end())
-            icon->SetSprite(it->second);
+        icon->SetSprite(PowerIcon(loadout, power));
         if (engine::ui::Image* back = SlotBackground(*icon)) back->SetSprite(onImage);
         icon->gameObject().SetActive(true);
     }
 }
 
 void PausePanel::OnDisable() { world().time().SetTimeScale(1); }
+
+void PausePanel::QuitGame() {
+    PanelManager* panels = PanelManager::Of(world());
+    Panel* hud = panels != nullptr ? panels->panel(PanelID::HUD) : nullptr;
+    if (HudPanel* panel = hud != nullptr ? hud->gameObject().GetComponent<HudPanel>() : nullptr) panel->QuitGame();
+}
 
 }  // namespace ui

@@ -19,8 +19,9 @@ public:
     std::vector<engine::Handle<engine::ui::Image>> superPowerIcons;
     engine::Sprite onImage;   // background of a filled slot
     engine::Sprite offImage;  // background of an empty slot
-    void SetOnImagePath(engine::AssetRef<engine::Sprite> path) { onImage = engine::Sprite{}; onImage.path = path.path(); }
-    void SetOffImagePath(engine::AssetRef<engine::Sprite> path) { offImage = engine::Sprite{}; offImage.path = path.path(); }
+
+    // The quit button: forfeits the round through the HUD's QuitGame.
+    void QuitGame();
 
     void OnEnable() override;
     void OnDisable() override;

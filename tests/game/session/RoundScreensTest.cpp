@@ -16,7 +16,6 @@
 #include "game/session/Session.h"
 #include "ui/screens/ContinuePanel.h"
 #include "ui/screens/EorPanel.h"
-#include "ui/screens/HudPanel.h"
 #include "ui/screens/PausePanel.h"
 
 namespace sessiontest {
@@ -171,34 +170,6 @@ TEST_F(RoundScreensTest, PauseFreezesGameTimeAndShowsTheEquippedPowersInOrder) {
     EXPECT_EQ(world().time().timeScale(), 1);
 }
 
-TEST_F(RoundScreensTest, TheHudShowsTheRoundsCountersAndItsButtonsDriveTheCharacter) {
-    game::Character& c = Round();
-    engine::GameObject& go = world().CreateGameObject("HUD");
-    auto& hud = go.AddComponent<game::HudPanel>();
-    auto& coins = Label("Coins");
-    auto& score = Label("Score");
-    hud.textCoins = &coins;
-    hud.textScore = &score;
-    for (int i = 0; i < 4; ++i) hud.hearts.emplace_back(&world().CreateGameObject("Heart"));
-    hud.Init();
-    EXPECT_EQ(coins.text(), std::to_string(round().stats.coinsCollected));
-    const int coinsBefore = round().stats.coinsCollected;
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(hud.hearts[static_cast<size_t>(i)]->activeSelf(), i < c.maxHealth()) << "heart " << i;
-
-    // The home level's first milestone pays coins at 10 hops.
-    c.CheckForMilestone(10);
-    EXPECT_GT(round().stats.coinsCollected, coinsBefore);
-    EXPECT_EQ(coins.text(), std::to_string(round().stats.coinsCollected));
-    EXPECT_EQ(hud.milestonesReached(), 1);
-
-    hud.Hop();
-    FramesUntil([&] { return c.isHopping(); }, 5);
-    EXPECT_TRUE(c.isHopping());
-    FramesUntil([&] { return !c.isHopping(); }, 60);
-    EXPECT_EQ(score.text(), std::to_string(round().stats.distance));
-}
-
 TEST_F(RoundScreensTest, TheShippedScreenTemplatesWireTheirParts) {
     Round();
     engine::Assets& assets = *world().GetService<engine::Assets>();
@@ -220,11 +191,6 @@ TEST_F(RoundScreensTest, TheShippedScreenTemplatesWireTheirParts) {
     ASSERT_TRUE(pause);
     ASSERT_EQ(pause->superPowerIcons.size(), 3u);
     for (const auto& icon : pause->superPowerIcons) EXPECT_TRUE(icon);
-    world().time().SetTimeScale(1);
-    auto* hud = make("UI/Screens/HUD").GetComponent<game::HudPanel>();
-    ASSERT_TRUE(hud);
-    EXPECT_TRUE(hud->textScore && hud->textCoins && hud->textGems && hud->pauseButton);
-    EXPECT_EQ(hud->hearts.size(), 4u);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <fstream>
 #include <set>
 #include <string>
@@ -35,6 +37,7 @@
 #include "ui/framework/UiDriver.h"
 #include "ui/screens/AudioUITrigger.h"
 #include "ui/screens/CurrencyCount.h"
+#include "ui/screens/HudButton.h"
 #include "game/progression/SaveGame.h"
 
 namespace {
@@ -72,10 +75,26 @@ const std::set<PanelID> kWithWayBack = {
     PanelID::Settings,      PanelID::Costumes,          PanelID::Shop,      PanelID::Weapons,
     PanelID::WeaponUpgrade, PanelID::DailyRewards,      PanelID::Chest,     PanelID::SuperPowers,
     PanelID::SuperPowerDetails, PanelID::ChestInfo,     PanelID::CostumeInfo, PanelID::Debug,
-    PanelID::PrivacyPolicy};
+    PanelID::PrivacyPolicy, PanelID::Pause};
 // Screens without a title of their own: the bar of counters and the popups,
 // whose layouts show each message's title.
 const std::set<PanelID> kUntitled = {PanelID::CurrencyBar, PanelID::Popups};
+
+// Every Text component of a template file writes no text of its own.
+void ExpectNoLiteralText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    const auto json = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(json.is_discarded()) << file;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+        for (const auto& c : node.value("components", nlohmann::json::array())) {
+            if (c.value("type", "") == "Text") {
+                EXPECT_EQ(c.value("text", ""), "") << node.value("name", "?") << " shows a text of its own";
+            }
+        }
+        for (const auto& child : node.value("children", nlohmann::json::array())) walk(child);
+    };
+    walk(json);
+}
 
 TEST_F(ScreensTest, EveryScreenIsItsOwnTemplateWithATitleInBothLanguagesAndItsWayBack) {
     Start();
@@ -107,12 +126,9 @@ TEST_F(ScreensTest, EveryScreenIsItsOwnTemplateWithATitleInBothLanguagesAndItsWa
             EXPECT_FALSE(row.Get(localisation::LocLanguages::English).empty());
             EXPECT_FALSE(row.Get(localisation::LocLanguages::Spanish).empty());
         }
-        // No literal text anywhere: every text is a label's or is written by code.
-        for (auto* text : screen.GetComponentsInChildren<engine::ui::Text>(true)) {
-            const GameObject& holder = text->gameObject();
-            if (holder.GetComponent<localisation::UILocLabelText>() || holder.GetComponent<ui::CurrencyCount>()) continue;
-            EXPECT_EQ(text->text(), "") << holder.name() << " shows a text of its own";
-        }
+        // No literal text in the template: every text is a label's or is
+        // written by code (which may have filled it in by now).
+        ExpectNoLiteralText(testsupport::AssetDir() / "UI" / "Screens" / (name + ".json"));
 
         // The way back: a button the device's back key presses, on exactly
         // the screens that have one.
@@ -150,10 +166,19 @@ TEST_F(ScreensTest, EveryButtonIsWhollyOnScreenAndThumbSizedAtEveryWindowShape) 
             panels().EnableScreenInstant(id);
             Frames(2);
             uiSystem.UpdateLayout();
-            for (auto* button : panels().panel(id)->gameObject().GetComponentsInChildren<ui::SuperButton>(true)) {
-                SCOPED_TRACE(std::string(engine::EnumName(id)) + "/" + button->gameObject().name() + " at " +
+            // Menu buttons and the round's touch buttons (every layout).
+            std::vector<GameObject*> buttons;
+            GameObject& screen = panels().panel(id)->gameObject();
+            for (auto* b : screen.GetComponentsInChildren<ui::SuperButton>(true)) buttons.push_back(&b->gameObject());
+            for (auto* b : screen.GetComponentsInChildren<ui::HudButton>(true)) buttons.push_back(&b->gameObject());
+            // Every touch-button layout is measured, not just the chosen one.
+            for (GameObject* button : buttons)
+                if (button->GetComponent<ui::HudButton>()) button->transform().parent()->gameObject().SetActive(true);
+            uiSystem.UpdateLayout();
+            for (GameObject* button : buttons) {
+                SCOPED_TRACE(std::string(engine::EnumName(id)) + "/" + button->name() + " at " +
                              std::to_string(static_cast<int>(shape.w)) + "x" + std::to_string(static_cast<int>(shape.h)));
-                auto* rt = button->gameObject().GetComponent<engine::ui::RectTransform>();
+                auto* rt = button->GetComponent<engine::ui::RectTransform>();
                 ASSERT_NE(rt, nullptr);
                 engine::Vec2 c[4];
                 rt->GetWorldCorners(c);

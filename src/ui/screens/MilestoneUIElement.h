@@ -1,0 +1,40 @@
+#pragma once
+// One marker of the HUD's milestone strip: the distance of a goal, its
+// reward's icon and amount. A marker sits `stepCount` hop-lengths right of
+// the strip's template, so it reaches the template's place when the strip has
+// scrolled by that many hops. Its own animator plays "Goal" when the goal is
+// reached, or at once for a goal that pays nothing more.
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/progression/Milestone.h"
+
+namespace ui {
+
+class MilestoneUIElement : public engine::ComponentT<MilestoneUIElement> {
+    HOPRUN_COMPONENT("MilestoneUIElement")
+public:
+    engine::Handle<engine::ui::Image> iconImage;
+    engine::Handle<engine::ui::Text> stepText;
+    engine::Handle<engine::ui::Text> rewardTexstGems;
+    engine::Handle<engine::ui::Text> rewardTexstCoins;
+    // The level-unlock label ("Level 2").
+    engine::Handle<engine::ui::Text> rewardTextKeys;
+
+    // Places and fills the marker for `milestone`. Writes back into the
+    // shared record: a forever-repeating goal past its last amount keeps
+    // paying the last one; a used-up goal, and a key or level goal reached
+    // once, is marked completed (the character's check then skips it).
+    void Init(game::Milestone& milestone, engine::Vec3 refPos, int stepLength, const engine::Sprite& rewardSprite);
+    // Plays "Goal" on the marker.
+    void ShowReached();
+    bool reached() const { return m_reached; }
+
+private:
+    bool m_reached = false;
+};
+
+}  // namespace ui
