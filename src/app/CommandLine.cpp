@@ -16,9 +16,12 @@
 #include "app/PlayLevel.h"
 #include "app/SimCommand.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/SampleScreen.h"
+#include "game/session/Session.h"
 #include "game/session/autoplay/AutoplayBot.h"
 #include "localisation/LocManager.h"
 #include "localisation/LocService.h"
@@ -68,6 +71,28 @@ bool StartOnScreen(GameApp& game, game::PanelID screen) {
     }
     panels->firstScreenOverride = screen;
     return true;
+}
+
+// Opens a round screen once the round is running under it (the level loads
+// in the background first).
+class ScreenOverRound : public engine::ComponentT<ScreenOverRound> {
+    HOPRUN_COMPONENT("ScreenOverRound")
+public:
+    game::PanelID screen = game::PanelID::HUD;
+    void Update() override {
+        const game::Session* session = game::Session::Of(world());
+        if (session == nullptr || session->character() == nullptr || ++m_frames < 20) return;
+        if (ui::PanelManager* panels = ui::PanelManager::Of(world())) panels->Transition(screen);
+        SetEnabled(false);
+    }
+
+private:
+    int m_frames = 0;
+};
+
+bool IsRoundScreen(game::PanelID screen) {
+    using game::PanelID;
+    return screen == PanelID::HUD || screen == PanelID::Continue || screen == PanelID::EOR || screen == PanelID::Pause;
 }
 
 }  // namespace
@@ -129,6 +154,12 @@ int RunFromCommandLine(int argc, char** argv) {
     // chosen level (home unless --play-level says otherwise).
     if (options.uiSample) {
         if (!engine::ui::BuildSampleScreen(game.world())) return 1;
+    } else if (!options.screen.empty() && IsRoundScreen(*ScreenByName(options.screen))) {
+        // The round's own screens are shown over a live round of the home level.
+        int exitCode = 0;
+        if (!StartPlayLevel(game, 0, exitCode)) return exitCode;
+        if (ui::PanelManager* panels = ui::PanelManager::Of(game.world())) panels->firstScreenOverride = game::PanelID::HUD;
+        game.world().CreateGameObject("ScreenOverRound").AddComponent<ScreenOverRound>().screen = *ScreenByName(options.screen);
     } else if (!options.screen.empty()) {
         if (!StartOnScreen(game, *ScreenByName(options.screen))) return 1;
     } else {
