@@ -89,12 +89,17 @@ void Pickup::Awake() {
             type == PickupType::Chest && loadout.HasPowerup(PowerupType::ChestsMoreFrequent);
         const bool keepPotion = type == PickupType::Chest && FirstItemIs(chestItems, RewardItem::Potion) &&
                                 loadout.HasPowerup(PowerupType::MoreHealthPotions);
-        if (!keepChest && !keepPotion) world().Destroy(gameObject());
-        return;
+        if (!keepChest && !keepPotion) {
+            world().Destroy(gameObject());
+            return;
+        }
+        m_keptBy = keepChest ? PowerupType::ChestsMoreFrequent : PowerupType::MoreHealthPotions;
     }
     if (type == PickupType::Chest && FirstItemIs(chestItems, RewardItem::Coins) &&
-        loadout.HasPowerup(PowerupType::MoreGoldInChests))
+        loadout.HasPowerup(PowerupType::MoreGoldInChests)) {
         chestItems[0].count *= 2;
+        m_keptBy = PowerupType::MoreGoldInChests;
+    }
 }
 
 void Pickup::OnEnable() {
@@ -152,15 +157,17 @@ void Pickup::CreditChest() {
                               gameObject().name());
         return;
     }
-    // The HUD reads the counters when it next shows them; a chest tells it nothing.
     RoundStats& stats = round->stats;
+    if (m_keptBy) round->events.SuperPowerShown(*m_keptBy);
     for (const PickupReward& item : chestItems) {
         switch (item.rewardItem) {
             case RewardItem::Coins:
                 stats.coinsCollected += item.count;
+                round->events.CoinsChanged(stats.coinsCollected);
                 break;
             case RewardItem::Gems:
                 stats.gemsCollected += item.count;
+                round->events.GemsChanged(stats.gemsCollected);
                 break;
             case RewardItem::Keys:
                 stats.keysCollected += item.count;
@@ -170,9 +177,12 @@ void Pickup::CreditChest() {
                 break;
             case RewardItem::Potion:
             case RewardItem::Health:
-                character->AddHealth(round->loadout.HasPowerup(PowerupType::PotionsDoubleStrength)
-                                         ? 2 * item.count
-                                         : item.count);
+                if (round->loadout.HasPowerup(PowerupType::PotionsDoubleStrength)) {
+                    character->AddHealth(2 * item.count);
+                    round->events.SuperPowerShown(PowerupType::PotionsDoubleStrength);
+                } else {
+                    character->AddHealth(item.count);
+                }
                 break;
         }
     }

@@ -4,6 +4,8 @@
 // and again each time it comes into view or is restored), credits its
 // contents to the round when collected, and is collected at most once until
 // it is restored.
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -73,6 +75,9 @@ private:
     // The round's loadout (an empty one outside a round).
     const Loadout& RoundLoadout() const;
     bool m_rolled = false;  // the creation roll ran
+    // A super power that kept or filled this chest: its banner shows when
+    // the chest is opened, where the player sees it take effect.
+    std::optional<PowerupType> m_keptBy;
     float m_hideLeft = -1;  // seconds until a collected coin's effect hides; < 0 none pending
     float m_lerpT = -1;     // magnet blend in [0, 1]; < 0 not flying
     float m_lerpSpeed = 0;

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/character/Character.h"
+#include "game/level/Pickup.h"
 #include "game/level/Round.h"
 #include "game/progression/GameTables.h"
 #include "game/progression/SaveGame.h"
@@ -129,6 +130,35 @@ TEST_F(HudTest, AGoalReachedInAnEarlierRoundShowsAsDoneAtTheNextStart) {
     EXPECT_TRUE(goals[once].completed);
     EXPECT_TRUE(hud->milestoneUIElements()[once]->reached());
     EXPECT_FALSE(hud->milestoneUIElements().front()->reached());
+}
+
+// What the level pays tells the HUD at once: a coin, a chest of gems (kept
+// by a super power, whose banner then shows) and a giant orb.
+TEST_F(HudTest, PickupsTellTheHudAndAPowerThatKeptAChestShowsItsBanner) {
+    StartRound();
+    round().loadout.EquipPowerup(game::PowerupType::ChestsMoreFrequent);
+    engine::Assets& assets = *world().GetService<engine::Assets>();
+    auto make = [&](const char* path) -> game::Pickup& {
+        auto tpl = assets.LoadTemplate(path);
+        EXPECT_TRUE(tpl) << path;
+        // Right on the character, so the next physics step touches it.
+        engine::GameObject* go = assets.Instantiate(*tpl, character()->transform().position() + engine::Vec3{0, 0.5f, 0});
+        EXPECT_NE(go, nullptr);
+        return *go->GetComponent<game::Pickup>();
+    };
+    auto* banner = hud->superpowerPanel.Get();
+    ASSERT_NE(banner, nullptr);
+    banner->SetActive(false);
+
+    game::Pickup* pickups[] = {&make("Kits/Pickups/Coin"), &make("Kits/Pickups/Chest_Gems"), &make("Kits/Pickups/Giant")};
+    for (int i = 0; i < 30 && !(pickups[0]->collected && pickups[1]->collected && pickups[2]->collected); ++i) Frames(1);
+    for (game::Pickup* p : pickups) EXPECT_TRUE(p->collected) << p->gameObject().name();
+    EXPECT_GT(round().stats.coinsCollected, 0);
+    EXPECT_GT(round().stats.gemsCollected, 0);
+    EXPECT_TRUE(character()->IsHuge());
+    EXPECT_EQ(Shown(hud->coinText), std::to_string(round().stats.coinsCollected));
+    EXPECT_EQ(Shown(hud->gemText), std::to_string(round().stats.gemsCollected));
+    EXPECT_TRUE(banner->activeSelf()) << "the chest was kept by ChestsMoreFrequent";
 }
 
 // Each layout's buttons, pressed through the interface as a finger would.
