@@ -93,7 +93,9 @@ void Pickup::Awake() {
             world().Destroy(gameObject());
             return;
         }
+        // Kept by a power, its gold is not doubled as well.
         m_keptBy = keepChest ? PowerupType::ChestsMoreFrequent : PowerupType::MoreHealthPotions;
+        return;
     }
     if (type == PickupType::Chest && FirstItemIs(chestItems, RewardItem::Coins) &&
         loadout.HasPowerup(PowerupType::MoreGoldInChests)) {
