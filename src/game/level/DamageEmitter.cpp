@@ -25,8 +25,9 @@ void DamageEmitter::Update() {
     const Round* round = Round::Of(world());
     LevelPlayer* character = round != nullptr ? round->player.Get() : nullptr;
     if (character == nullptr) return;
-    // The interval keeps running while a shield holds a blockable hazard off.
-    if (canBeBlocked && character->IsBlocking()) return;
+    // Standing in a lingering hazard hurts through a raised shield: the
+    // shield stops the first touch only, so nobody can wait out a fire jet
+    // behind it.
     character->Hurt(damage, false, DamageCause::Hazard);
 }
 

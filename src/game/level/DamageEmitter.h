@@ -18,8 +18,6 @@ public:
     float lastHitTime = 0;
     // Started at least once.
     bool firstInit = false;
-    // A raised shield stops the repeats too (set by a blockable obstacle).
-    bool canBeBlocked = false;
 
     // The touch just hit: the next hit comes `timeBetweenHits` seconds from now.
     void BeginDamagingPlayer(int newDamage, float timeBetweenHits);

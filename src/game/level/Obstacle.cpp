@@ -71,7 +71,6 @@ void Obstacle::TouchedFromPlayer() {
         SetObstacleActive(false, false);
     } else if (continuesToDamageAfterFirstTouch) {
         if (auto* emitter = dmgEmitter.Get()) {
-            emitter->canBeBlocked = canBeBlocked;
             emitter->BeginDamagingPlayer(damage, timeInterval);
         }
     }

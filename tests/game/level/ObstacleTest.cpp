@@ -108,7 +108,7 @@ struct ShieldCase {
 
 class ObstacleShieldTest : public ObstacleTest, public ::testing::WithParamInterface<ShieldCase> {};
 
-TEST_P(ObstacleShieldTest, ARaisedShieldHoldsOffBlockableObstaclesOnly) {
+TEST_P(ObstacleShieldTest, ARaisedShieldHoldsOffTheTouchOfBlockableObstaclesOnly) {
     const ShieldCase& k = GetParam();
     game::Character& c = Standing(5);
     if (k.shieldUp) RaiseShield(c);
@@ -119,14 +119,15 @@ TEST_P(ObstacleShieldTest, ARaisedShieldHoldsOffBlockableObstaclesOnly) {
     level.Frames(1);
     EXPECT_EQ(c.currentHealth(), k.healthAfterTouch);
     EXPECT_EQ(spikes.gameObject().activeSelf(), k.obstacleActive);
-    // The repeats are held off too while the shield stays up.
+    // The shield stops the touch only: standing in the hazard, its repeats
+    // hurt through it.
     level.Seconds(3.05f);
     EXPECT_EQ(c.currentHealth(), k.healthAfterThreeSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ObstacleShieldTest,
-    ::testing::Values(ShieldCase{"BlockableShieldUp", true, false, true, 5, 5, true},
+    ::testing::Values(ShieldCase{"BlockableShieldUp", true, false, true, 5, 2, true},
                       ShieldCase{"KnockedAwayByTheShield", true, true, true, 5, 5, false},
                       ShieldCase{"UnblockableShieldUp", false, false, true, 4, 1, true},
                       ShieldCase{"BlockableNoShield", true, false, false, 4, 1, true},
