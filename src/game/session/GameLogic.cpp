@@ -316,10 +316,12 @@ bool GameLogic::BuyContinue(int cost) {
     if (SaturatingAdd(save->record().coins, r->stats.coinsCollected) < cost) return false;
     // Banked, so the round's end does not credit these coins a second time.
     save->record().AddCoins(r->stats.coinsCollected);
+    services::AnalyticsManager::LogCurrencyChange("Coins", "RoundEnd", r->stats.coinsCollected, false);
     r->stats.coinsCollected = 0;
     r->events.CoinsChanged(0);
     if (!save->record().SpendCoins(cost)) return false;
     ContinueGame();
+    services::AnalyticsManager::LogCurrencyChange("Coins", "Continue", cost, true);
     return true;
 }
 
@@ -330,6 +332,9 @@ bool GameLogic::CreditRound() {
     m_roundCredited = true;
     if (!save->AddToSaveGame(r->stats.Takings()))
         engine::Log::Warning("The round is credited but the save could not be stored");
+    services::AnalyticsManager::OnEndRound();
+    services::AnalyticsManager::LogCurrencyChange("Coins", "RoundEnd", r->stats.coinsCollected, false);
+    services::AnalyticsManager::LogCurrencyChange("Gems", "RoundEnd", r->stats.gemsCollected, false);
     return true;
 }
 

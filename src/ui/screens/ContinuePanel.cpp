@@ -10,6 +10,7 @@
 #include "game/session/GameLogic.h"
 #include "game/session/Session.h"
 #include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
 #include "ui/framework/PanelManager.h"
 
 namespace ui {
@@ -54,6 +55,7 @@ void ContinuePanel::ContinueGame() {
             panel->continuing = false;
             if (game::GameLogic* logic = Logic(panel->world())) logic->ContinueGame();
             if (PanelManager* panels = PanelManager::Of(panel->world())) panels->BlockInput(false);
+            services::AnalyticsManager::LogEvent("RewardedAd_Watched", "Location", "Continue");
             panel->world().SetRunSwitch(true);
         },
         [self] {

@@ -12,6 +12,7 @@
 #include "game/session/LevelCam.h"
 #include "game/session/Session.h"
 #include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
 #include "ui/framework/PanelManager.h"
 
 namespace ui {
@@ -125,6 +126,7 @@ void EorPanel::DoubleCoins() {
                 round->stats.coinsCollected = game::SaturatingAdd(round->stats.coinsCollected, round->stats.coinsCollected);
                 panel->m_doubled = true;
             }
+            services::AnalyticsManager::LogEvent("RewardedAd_Watched", "Location", "DoubleCoins");
             if (PanelManager* p = PanelManager::Of(world)) p->BlockInput(false);
             panel->UpdatePanel();
             if (engine::GameObject* button = panel->doubleCoinsButton.Get()) button->SetActive(false);
