@@ -90,17 +90,25 @@ protected:
         return session().character();
     }
 
-    // The variant the backend was last asked to start for `item`, -1 if none.
-    int LastStartedVariant(const char* item) const {
-        int variant = -1;
-        for (const engine::audio::BackendCall& call : m_backendCalls)
-            if (call.kind == engine::audio::BackendCallKind::StartVoice && call.Item() == item) variant = call.variant;
-        return variant;
+    // The variant the backend was last asked to start for `item`, -1 if none
+    // within a few seconds: a loop whose sound is still being made in the
+    // background starts once it is there.
+    int StartedVariant(const char* item) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            Frames(1);
+            int variant = -1;
+            for (const engine::audio::BackendCall& call : backend().Calls())
+                if (call.kind == engine::audio::BackendCallKind::StartVoice && call.Item() == item)
+                    variant = call.variant;
+            if (variant >= 0) return variant;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (std::chrono::steady_clock::now() < giveUp);
+        return -1;
     }
 
     testsupport::TempDataDir m_dataDir{"levels"};
     std::unique_ptr<app::GameApp> m_app;
-    std::vector<engine::audio::BackendCall> m_backendCalls;
 };
 
 TEST_P(LevelTable, ARoundLaysItsOwnKitsInTheirStretchesWithItsPortalWorldCrumbleAndMusic) {
@@ -142,13 +150,11 @@ TEST_P(LevelTable, ARoundLaysItsOwnKitsInTheirStretchesWithItsPortalWorldCrumble
     EXPECT_GT(crumbles, 0) << "fifty kits without a crumbling platform";
 
     // The round's start played the gameplay loop, in this level's variant.
-    Frames(120);  // a synthesised tune may take a moment to be made
-    m_backendCalls = backend().Calls();
     const engine::audio::AudioItem* music = audio().GetAudioItem(kMusic);
     ASSERT_NE(music, nullptr);
     const int expected = music->VariantForKey(level.name);
     ASSERT_GE(expected, 0) << "no variant of the gameplay loop for " << level.name;
-    EXPECT_EQ(LastStartedVariant(kMusic), expected);
+    EXPECT_EQ(StartedVariant(kMusic), expected);
     EXPECT_TRUE(audio().IsPlaying(kMusic));
 }
 
