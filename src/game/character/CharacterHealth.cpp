@@ -116,8 +116,9 @@ void Character::TakeDamage(int damage, bool canBeBlocked) {
         damage = 0;
     }
     StartRoutine(DamageFlash());
-    m_currentHealth -= damage;
-    if (m_currentHealth <= 0) Die();
+    // Hearts never go below none: a two-heart hit on the last heart is a death, not -1.
+    m_currentHealth = std::max(0, m_currentHealth - damage);
+    if (m_currentHealth == 0) Die();
 }
 
 void Character::Hurt(int damage, bool canBeBlocked, DamageCause cause) {

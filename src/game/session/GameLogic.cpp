@@ -266,6 +266,10 @@ void GameLogic::StartGame() {
     services::AnalyticsManager::OnStartRound();
     r->events.RoundStarted();
     if (LevelCam* cam = levelCam()) cam->ShowLevel(true);
+    // The round's music from its first frame, from the top, in the loaded
+    // level's variant (a loop left from the round before may be another level's).
+    engine::audio::Audio::Stop("MUS_Gameplay_Lp");
+    engine::audio::Audio::Play("MUS_Gameplay_Lp");
     // A new round starts with the slime at rest under the camera, however
     // high the last round left it.
     if (Slime* slime = r->slime.Get()) slime->Reset();
@@ -359,6 +363,8 @@ void GameLogic::ContinueGame() {
     Enemy::ResetAll(world());
     if (Slime* slime = r ? r->slime.Get() : nullptr) slime->Reset();
     if (character) character->Respawn();
+    // A death in giant mode left the level's music stopped; the continue brings it back.
+    if (!engine::audio::Audio::IsPlaying("MUS_Gameplay_Lp")) engine::audio::Audio::Play("MUS_Gameplay_Lp");
     if (ScreenSwitcher* panels = screens()) panels->SwitchToScreen(PanelID::Continue, PanelID::HUD);
 }
 

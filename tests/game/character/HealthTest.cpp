@@ -155,6 +155,15 @@ TEST_F(HealthTest, LosingEveryHeartKillsAndTheRoundEndsAfterTheDeathDelay) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no session"));
 }
 
+TEST_F(HealthTest, AHitCostingMoreHeartsThanAreLeftStopsAtNone) {
+    Character& c = Alive();
+    c.TakeDamage(2, false);
+    ASSERT_EQ(c.currentHealth(), 1);
+    c.TakeDamage(2, false);
+    EXPECT_TRUE(c.IsDead());
+    EXPECT_EQ(c.currentHealth(), 0);
+}
+
 TEST_F(HealthTest, AddHealthNeverGoesAboveFullHearts) {
     struct Case {
         int from, add, expected;
