@@ -80,6 +80,14 @@ void MilestoneUIElement::Init(game::Milestone& milestone, engine::Vec3 refPos, i
     if (engine::ui::Image* icon = iconImage.Get()) icon->SetSprite(rewardSprite);
 }
 
+void MilestoneUIElement::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(iconImage);
+    map.Remap(stepText);
+    map.Remap(rewardTexstGems);
+    map.Remap(rewardTexstCoins);
+    map.Remap(rewardTextKeys);
+}
+
 void MilestoneUIElement::ShowReached() {
     m_reached = true;
     if (auto* animator = gameObject().GetComponent<engine::Animator>()) animator->SetTrigger("Goal");

@@ -33,6 +33,9 @@ public:
     void ShowReached();
     bool reached() const { return m_reached; }
 
+    // Copies made from the strip's template point at their own parts.
+    void RemapReferences(const engine::CloneMap& map) override;
+
 private:
     bool m_reached = false;
 };

@@ -79,6 +79,17 @@ TEST_F(HudTest, TheNumbersFollowTheRoundsCountersAndTheStripItsGoals) {
     ASSERT_FALSE(goals.empty());
     ASSERT_EQ(hud->milestoneUIElements().size(), goals.size()) << "one marker per goal";
     EXPECT_FALSE(hud->rewardElement->gameObject().activeSelf()) << "the template hides again";
+    // Each marker writes into its own parts: its goal's distance, sitting
+    // that many steps along the strip.
+    for (size_t i = 0; i < goals.size(); ++i) {
+        ui::MilestoneUIElement& marker = *hud->milestoneUIElements()[i];
+        ASSERT_TRUE(marker.stepText);
+        EXPECT_EQ(&marker.stepText->gameObject().transform().parent()->gameObject(), &marker.gameObject());
+        EXPECT_EQ(marker.stepText->text(), std::to_string(goals[i].stepCount));
+        EXPECT_FLOAT_EQ(marker.transform().localPosition().x,
+                        hud->rewardElement->transform().localPosition().x +
+                            static_cast<float>(hud->stepSizeInPixels * goals[i].stepCount));
+    }
     const float startX = hud->currentMilestonePosition().x;
 
     // Coins picked up, a chest of gems and a giant orb: what gameplay tells
