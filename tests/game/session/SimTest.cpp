@@ -23,13 +23,18 @@ namespace {
 
 TEST(SimOptions, ParsesEveryOptionAndRefusesBadValues) {
     auto ok = app::ParseSimOptions({"--level", "1", "--rounds", "50", "--seed", "42", "--error-rate", "0.2",
-                                    "--continue-rate", "0", "--max-frames", "600", "--verbose"});
+                                    "--continue", "coins", "--max-frames", "600", "--data-dir", "saves",
+                                    "--verbose"});
     ASSERT_TRUE(ok.error.empty()) << ok.error;
     EXPECT_EQ(ok.options.level, 1);
     EXPECT_EQ(ok.options.rounds, 50);
     EXPECT_EQ(ok.options.seed, 42u);
     EXPECT_FLOAT_EQ(ok.options.errorRate, 0.2f);
-    EXPECT_FLOAT_EQ(ok.options.continueRate, 0.0f);
+    EXPECT_EQ(ok.options.continuePolicy, app::ContinuePolicy::Coins);
+    EXPECT_EQ(ok.options.dataDir, "saves");
+    EXPECT_EQ(app::ParseSimOptions({}).options.continuePolicy, app::ContinuePolicy::Any);
+    for (const char* name : {"never", "coins", "ad", "any"})
+        EXPECT_STREQ(app::ContinuePolicyName(*app::ContinuePolicyByName(name)), name);
     EXPECT_EQ(ok.options.maxFrames, 600);
     EXPECT_TRUE(ok.options.verbose);
     EXPECT_TRUE(app::ParseSimOptions({"--help"}).help);
@@ -48,7 +53,10 @@ TEST(SimOptions, ParsesEveryOptionAndRefusesBadValues) {
         {{"--seed", "-4"}, "--seed"},
         {{"--error-rate", "1.5"}, "--error-rate"},
         {{"--error-rate", "nan"}, "--error-rate"},
-        {{"--continue-rate", ""}, "--continue-rate"},
+        {{"--continue"}, "--continue needs one of never, coins, ad or any"},
+        {{"--continue", "sometimes"}, "--continue needs one of never, coins, ad or any"},
+        {{"--continue", "Coins"}, "--continue"},
+        {{"--data-dir", ""}, "--data-dir"},
         {{"--max-frames", "0"}, "--max-frames"},
         {{"--headless"}, "unknown sim option '--headless'"},
     };
