@@ -74,9 +74,10 @@ constexpr float kKitBand = 5.0f;
 // the run goes on (its lines may then differ from a replay's).
 constexpr auto kMaxAdWait = std::chrono::seconds(30);
 
-// A tap lands in the frame after it is made; a second tap on the same
-// screen waits this many frames for the first one's effect.
-constexpr long kTapFrames = 3;
+// A tap lands in the frame after it is made and a button acts once its press
+// animation has played; a second tap on the same screen (one the button's
+// shared cooldown swallowed) waits this many frames.
+constexpr long kTapFrames = 30;
 
 engine::GameObject* FindBelow(engine::GameObject& root, std::string_view name) {
     for (engine::Transform* child : root.transform().children()) {
@@ -519,12 +520,13 @@ SimRoundResult SimRunner::PlayRound() {
         }
         if (result.frames >= m_options.maxFrames) {
             // The simulator's own cut: the round is forfeited, uncredited,
-            // and no screen is left up for the next one.
+            // and no screen is left up for the next one. A death already on
+            // its screen keeps its cause.
             if (session.character() == character.Get() && character) {
                 takeCounters();
                 result.continued = character->hasContinued();
             }
-            result.death = "timeout";
+            if (!deathSeen) result.death = "timeout";
             result.saveCoins = save ? save->record().coins : 0;
             logic->ForfeitRound();
             if (game::ScreenSwitcher* screens = session.screens.Get()) screens->EnableOnlyScreen(game::PanelID::HUD);

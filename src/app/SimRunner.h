@@ -58,7 +58,7 @@ struct SimRoundResult {
     int specialKeys = 0;
     int enemiesKilled = 0;
     // "fall", "hazard", "instadeath", "slime", "enemy", "damage" (cause not
-    // recorded), "timeout" or "other"
+    // recorded), "timeout" (cut by maxFrames while alive) or "other"
     std::string death;
     long frames = 0;
     bool continued = false;  // the round's one continue was taken
