@@ -15,7 +15,12 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/RectTransform.h"
 #include "game/character/Character.h"
+#include "game/level/Pickup.h"
 #include "game/level/Round.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Renderer.h"
+#include "game/session/KitManager.h"
+#include "game/session/LevelKit.h"
 #include "game/progression/SaveGame.h"
 #include "game/session/GameLogic.h"
 #include "game/session/Session.h"
@@ -366,6 +371,49 @@ TEST_F(RoundEndTest, AnAdContinueNeedsTheRewardAndAFailedAdEndsTheRound) {
         EXPECT_TRUE(world().runSwitch()) << "the round is never left paused";
         EXPECT_EQ(saveGame().record().coins, k.saved) << "an ad continue costs no coins";
     }
+}
+
+TEST_F(RoundEndTest, EachRoundAfterPlayAgainLaysAFreshStartKitWhosePickupsRollAgain) {
+    game::Character& first = Round(0);
+    game::KitManager& kits = *session().kitManager;
+    // Always the start kit with a chest (a 0.6 roll at creation and another
+    // when it comes into view).
+    kits.startKits.resize(1);
+    ASSERT_EQ(kits.startKits[0].path(), "Kits/Home/Start_Flat");
+    engine::Handle<game::Character> character = &first;
+    engine::Handle<game::LevelKit> previous = kits.liveKits[0];
+    int shown = 0, missing = 0;
+    for (int r = 0; r < 10; ++r) {
+        SCOPED_TRACE("round " + std::to_string(r + 2));
+        // The player takes every pickup of the start kit before dying.
+        for (const auto& pickup : previous->pickups)
+            if (game::Pickup* p = pickup.Get()) p->Collect();
+        saveGame().record().coins = 0;  // too few for a continue
+        round().stats.coinsCollected = 0;
+        ASSERT_EQ(Die(*character), ui::PanelID::EOR);
+        ASSERT_TRUE(Tap(ui::PanelID::EOR, "Card/PlayAgain", [&] { return !character; }));
+        character = session().character();
+        ASSERT_TRUE(character);
+        game::LevelKit* start = kits.liveKits[0].Get();
+        ASSERT_TRUE(start);
+        ASSERT_NE(start, previous.Get()) << "the start kit is laid anew";
+        for (const auto& pickup : start->pickups) {
+            if (const game::Pickup* p = pickup.Get()) {  // an empty entry: its creation roll failed
+                EXPECT_FALSE(p->collected) << p->gameObject().name() << " carried over collected";
+            }
+        }
+        Frames(10);  // in view (the visibility roll), and past the new character's grace
+        EXPECT_FALSE(previous) << "the last round's start kit is gone";
+        bool chest = false;
+        for (const auto& pickup : start->pickups)
+            if (const game::Pickup* p = pickup.Get(); p && p->type == game::PickupType::Chest)
+                chest = p->collider && p->collider->enabled() && p->renderer && p->renderer->enabled();
+        ++(chest ? shown : missing);
+        previous = start;
+    }
+    // Fresh rolls: the chest is there in some rounds and not in others.
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(missing, 0) << shown << " of 10 rounds";
 }
 
 }  // namespace
