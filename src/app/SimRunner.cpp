@@ -408,7 +408,8 @@ const char* SimRunner::DeathCause() const {
 }
 
 bool SimRunner::AnswerContinue() {
-    const ui::Panel* panel = ui::PanelManager::Of(m_app.world())->panel(game::PanelID::Continue);
+    const ui::PanelManager* panels = ui::PanelManager::Of(m_app.world());
+    const ui::Panel* panel = panels ? panels->panel(game::PanelID::Continue) : nullptr;
     const ui::ContinuePanel* screen = panel ? panel->gameObject().GetComponent<ui::ContinuePanel>() : nullptr;
     // An ad continue under way, or the countdown over: nothing to answer.
     if (!screen || screen->continuing || screen->transitioned) return false;
@@ -502,7 +503,8 @@ SimRoundResult SimRunner::PlayRound() {
             if (!cardUp && result.frames - lastTap >= kTapFrames) {
                 if (atContinue && AnswerContinue()) lastTap = result.frames;
                 if (atEnd) {
-                    const ui::Panel* panel = ui::PanelManager::Of(world)->panel(game::PanelID::EOR);
+                    const ui::PanelManager* panels = ui::PanelManager::Of(world);
+                    const ui::Panel* panel = panels ? panels->panel(game::PanelID::EOR) : nullptr;
                     const ui::EorPanel* eor = panel ? panel->gameObject().GetComponent<ui::EorPanel>() : nullptr;
                     engine::GameObject* again = ScreenButton(game::PanelID::EOR, "PlayAgain");
                     // Play again once the count-up has finished.
