@@ -87,7 +87,10 @@ void AdManager::NetworkLoop() {
         auto next = std::min_element(m_jobs.begin(), m_jobs.end(),
                                      [](const Job& a, const Job& b) { return a.due < b.due; });
         if (Clock::now() < next->due) {
-            m_wake.wait_until(lock, next->due);
+            // By value: the wait lets go of the lock, and a Post meanwhile
+            // may move the jobs (the time is read again on waking).
+            const Clock::time_point due = next->due;
+            m_wake.wait_until(lock, due);
             continue;
         }
         std::function<void()> run = std::move(next->run);
