@@ -1,8 +1,9 @@
 #pragma once
 // `hoprun sim`: plays rounds headless with the autoplay bot as fast as the
 // machine allows and prints one JSON object per round, then a summary line
-// (see SimUsageText). The same seed prints the same rounds; only the timing
-// figures (names ending in "Ms") change from run to run.
+// (see SimUsageText). The same seed from the same save (a fresh one unless
+// --data-dir keeps it) prints the same rounds; only the timing figures
+// (names ending in "Ms") change from run to run.
 #include <cstdint>
 #include <optional>
 #include <string>
