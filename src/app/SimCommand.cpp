@@ -1,13 +1,10 @@
 #include "app/SimCommand.h"
 
-#include <stdlib.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
 #include "app/GameApp.h"
 #include "app/Options.h"
@@ -35,28 +32,6 @@ bool ParseChance(const std::string& text, float& out) {
     return true;
 }
 
-// A fresh folder for the run's save, removed again at the end: every run
-// starts from a new player, so a seed always replays the same rounds.
-class TemporaryDataDir {
-public:
-    TemporaryDataDir() {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "hoprun-sim-XXXXXX").string();
-        if (ec) pattern = "/tmp/hoprun-sim-XXXXXX";
-        if (mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~TemporaryDataDir() {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    TemporaryDataDir(const TemporaryDataDir&) = delete;
-    TemporaryDataDir& operator=(const TemporaryDataDir&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 double RoundMs(double ms) {
     return std::round(ms * 1000.0) / 1000.0;
 }
@@ -68,22 +43,56 @@ void PrintLine(const nlohmann::ordered_json& line) {
 
 }  // namespace
 
+std::optional<ContinuePolicy> ContinuePolicyByName(std::string_view name) {
+    if (name == "never") return ContinuePolicy::Never;
+    if (name == "coins") return ContinuePolicy::Coins;
+    if (name == "ad") return ContinuePolicy::Ad;
+    if (name == "any") return ContinuePolicy::Any;
+    return std::nullopt;
+}
+
+const char* ContinuePolicyName(ContinuePolicy policy) {
+    switch (policy) {
+        case ContinuePolicy::Never:
+            return "never";
+        case ContinuePolicy::Coins:
+            return "coins";
+        case ContinuePolicy::Ad:
+            return "ad";
+        case ContinuePolicy::Any:
+            break;
+    }
+    return "any";
+}
+
 std::string SimUsageText() {
     return "Usage: hoprun sim [options]\n"
            "\n"
-           "Plays rounds headless with the autoplay bot as fast as possible. Prints one JSON\n"
-           "object per round (round, level, seed, distance, coins, gems, keys,\n"
-           "specialKeys, enemiesKilled, death, frames, continued),\n"
-           "then a summary (rounds, meanDistance, p50FrameMs, p99FrameMs, maxFrameMs,\n"
-           "maxBuildFrameMs). The same seed prints the same rounds; only the *Ms figures vary.\n"
+           "Plays rounds headless with the autoplay bot as fast as possible, each to its end on\n"
+           "the continue and end-of-round screens, which the simulated player answers by\n"
+           "tapping their buttons. Prints one JSON object per round (round, level, seed,\n"
+           "distance, coins, gems, keys, specialKeys, enemiesKilled, death, frames, continued,\n"
+           "credited, saveCoins), then a summary (rounds, meanDistance, p50FrameMs, p99FrameMs,\n"
+           "maxFrameMs, maxBuildFrameMs). The same seed, on the same save, prints the same\n"
+           "rounds; only the *Ms figures vary. coins are the round's coins as the end-of-round\n"
+           "screen counts them (a coin continue banks the coins collected before it),\n"
+           "credited the coins its play-again credited to the save, saveCoins the save's\n"
+           "coins afterwards.\n"
            "\n"
            "Options:\n"
            "  --level L           level index (0 home, 1 beach, 2 space, 3 lair); default 0\n"
            "  --rounds R          rounds to play (1 to 100000); default 1\n"
            "  --seed S            seed of the game's random source; default 1\n"
            "  --error-rate P      chance (0..1) that the bot hops when it should wait; default 0.05\n"
-           "  --continue-rate P   chance (0..1) of taking a round's continue unoffered; default 0.5\n"
-           "  --max-frames N      end a round as \"timeout\" after N frames; default 36000\n"
+           "  --continue POLICY   how the player answers the continue screen: never (let the\n"
+           "                      countdown run out), coins (pay when the coin button can be\n"
+           "                      pressed), ad (watch an ad when one is offered) or any (coins,\n"
+           "                      else an ad); default any. The simulator's ad network answers\n"
+           "                      at once and is switched on for ad and any only.\n"
+           "  --max-frames N      cut a round after N frames, uncredited (\"timeout\" unless the\n"
+           "                      character had died); default 36000\n"
+           "  --data-dir DIR      keep the save in DIR, carried over from run to run (default: a\n"
+           "                      fresh save in a temporary folder, removed at the end)\n"
            "  --assets DIR        read assets from DIR (also HOPRUN_ASSETS)\n"
            "  --report FILE       write a balance report to FILE: per kit of the level, the rounds\n"
            "                      that reached it, the deaths in it by cause and its death rate;\n"
@@ -121,12 +130,16 @@ SimParse ParseSimOptions(const std::vector<std::string>& args) {
         } else if (a == "--error-rate") {
             if (!value() || !ParseChance(v, o.errorRate))
                 return fail("--error-rate needs a chance from 0 to 1");
-        } else if (a == "--continue-rate") {
-            if (!value() || !ParseChance(v, o.continueRate))
-                return fail("--continue-rate needs a chance from 0 to 1");
+        } else if (a == "--continue") {
+            const std::optional<ContinuePolicy> policy = value() ? ContinuePolicyByName(v) : std::nullopt;
+            if (!policy) return fail("--continue needs one of never, coins, ad or any");
+            o.continuePolicy = *policy;
         } else if (a == "--max-frames") {
             if (!value() || !ParseNumber(v, o.maxFrames) || o.maxFrames < 1)
                 return fail("--max-frames needs a whole number of frames (1 or more)");
+        } else if (a == "--data-dir") {
+            if (!value() || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = v;
         } else if (a == "--assets") {
             if (!value() || v.empty()) return fail("--assets needs a folder");
             o.assetDir = v;
@@ -155,15 +168,20 @@ int RunSimCommand(const std::vector<std::string>& args) {
     const SimOptions& sim = parsed.options;
     engine::Log::SetConsoleEnabled(sim.verbose);
 
-    TemporaryDataDir dataDir;
-    if (dataDir.path().empty()) {
-        std::fputs("hoprun sim: could not make a temporary folder for the run's save\n", stderr);
-        return 1;
+    // Without --data-dir every run starts from a new player, so a seed
+    // always replays the same rounds.
+    std::optional<TemporaryFolder> freshSave;
+    if (sim.dataDir.empty()) {
+        freshSave.emplace("hoprun-sim");
+        if (freshSave->path().empty()) {
+            std::fputs("hoprun sim: could not make a temporary folder for the run's save\n", stderr);
+            return 1;
+        }
     }
     Options options;
     options.headless = true;
     options.seed = sim.seed;
-    options.dataDir = dataDir.path().string();
+    options.dataDir = freshSave ? freshSave->path().string() : sim.dataDir;
     options.assetDir = sim.assetDir;
 
     {
@@ -199,6 +217,8 @@ int RunSimCommand(const std::vector<std::string>& args) {
             line["death"] = round.death;
             line["frames"] = round.frames;
             line["continued"] = round.continued;
+            line["credited"] = round.credited;
+            line["saveCoins"] = round.saveCoins;
             PrintLine(line);
         }
         runner.Finish();

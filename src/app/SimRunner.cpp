@@ -7,17 +7,33 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include <stdlib.h>
+
+#include <system_error>
+#include <thread>
+
 #include "app/GameApp.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/EnumMembers.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/character/Character.h"
 #include "game/level/Round.h"
-#include "game/session/GameLogic.h"
+#include "game/progression/SaveGame.h"
 #include "game/progression/TutorialStages.h"
-#include "game/session/Session.h"
+#include "game/session/GameLogic.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelKit.h"
+#include "game/session/ScreenSwitcher.h"
+#include "game/session/Session.h"
 #include "game/session/autoplay/AutoplayBot.h"
+#include "services/AdManager.h"
+#include "ui/framework/Panel.h"
+#include "ui/framework/PanelManager.h"
+#include "ui/screens/ContinuePanel.h"
+#include "ui/screens/EorPanel.h"
 
 namespace app {
 namespace {
@@ -53,7 +69,38 @@ std::string BaseName(const std::string& path) {
 // portal world kit is laid far above the level, over the same columns.
 constexpr float kKitBand = 5.0f;
 
+// The ad network's threads answer within microseconds when it has no
+// delays; a network that has not settled after this long is reported and
+// the run goes on (its lines may then differ from a replay's).
+constexpr auto kMaxAdWait = std::chrono::seconds(30);
+
+// A tap lands in the frame after it is made and a button acts once its press
+// animation has played; a second tap on the same screen (one the button's
+// shared cooldown swallowed) waits this many frames.
+constexpr long kTapFrames = 30;
+
+engine::GameObject* FindBelow(engine::GameObject& root, std::string_view name) {
+    for (engine::Transform* child : root.transform().children()) {
+        engine::GameObject& go = child->gameObject();
+        if (go.name() == name) return &go;
+        if (engine::GameObject* found = FindBelow(go, name)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+TemporaryFolder::TemporaryFolder(const std::string& label) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / (label + "-XXXXXX")).string();
+    if (ec) pattern = "/tmp/" + label + "-XXXXXX";
+    if (mkdtemp(pattern.data())) m_path = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ec;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+}
 
 int SimKitTally::DeathCount() const {
     int n = 0;
@@ -117,14 +164,79 @@ std::string SimReport::ToJson() const {
 }
 
 SimRunner::SimRunner(GameApp& app, SimOptions options)
-    : m_app(app), m_options(std::move(options)), m_choices(m_options.seed ^ 0x9E3779B97F4A7C15ull) {}
+    : m_app(app), m_options(std::move(options)), m_ui(app.world()) {}
 
-SimRunner::~SimRunner() {
-    if (game::GameLogic* logic = m_logic.Get()) logic->onRoundOverWithoutScreens = nullptr;
+SimRunner::~SimRunner() = default;
+
+bool SimRunner::InstallAdNetwork(std::string& message) {
+    // The game's network (default delays, the data folder's switch) gives
+    // way to one that answers at once: the run waits for the network at
+    // every point where the game reads it, and a wait of no length keeps
+    // runs fast. Its switch is its own: on exactly when the policy watches
+    // ads, whatever the data folder's ads.cfg says, so a seed replays the
+    // same rounds on any machine. Added later, it is the one every lookup
+    // of the world's AdManager finds; the game's own stays idle.
+    const bool watches = m_options.continuePolicy == ContinuePolicy::Ad ||
+                         m_options.continuePolicy == ContinuePolicy::Any;
+    if (m_adsConfig.path().empty()) {
+        message = "could not make a temporary folder for the simulator's ad switch";
+        return false;
+    }
+    std::ofstream(m_adsConfig.path() / "ads.cfg") << "AdsEnabled_0.8=" << (watches ? "true" : "false") << "\n";
+    services::AdManager::Settings settings;
+    settings.behaviour = services::AdManager::Behaviour::Ready;
+    settings.loadDelay = settings.slowLoadDelay = settings.rewardAfter = std::chrono::milliseconds(0);
+    auto& ads = m_app.world().AddService<services::AdManager>();
+    ads.Init(m_adsConfig.path(), settings);
+    const auto giveUp = Clock::now() + kMaxAdWait;
+    while (!ads.switchArrived() && Clock::now() < giveUp) std::this_thread::yield();
+    if (!ads.switchArrived()) {
+        message = "the simulator's ad switch could not be read";
+        return false;
+    }
+    return true;
+}
+
+void SimRunner::SettleAds() {
+    services::AdManager* ads = services::AdManager::Of(m_app.world());
+    if (!ads) return;
+    auto wait = [&] {
+        const auto giveUp = Clock::now() + kMaxAdWait;
+        while (!ads->settled()) {
+            if (Clock::now() > giveUp) {
+                engine::Log::Error("Sim: the ad network did not settle; the run goes on without waiting");
+                return;
+            }
+            std::this_thread::yield();
+        }
+    };
+    wait();
+    if (!ads->showing()) {
+        m_cardClosing = false;
+        return;
+    }
+    // The card is up and its reward has come: the player closes it, and
+    // the next frame hands the close (and the continue) over.
+    if (!m_cardClosing && ads->rewardEarned()) {
+        m_cardClosing = true;
+        ads->CloseCard();
+        wait();
+    }
+}
+
+bool SimRunner::ScreenShown(game::PanelID screen) const {
+    const ui::PanelManager* panels = ui::PanelManager::Of(m_app.world());
+    return panels != nullptr && panels->IsScreenEnabled(screen);
+}
+
+engine::GameObject* SimRunner::ScreenButton(game::PanelID screen, std::string_view name) const {
+    engine::GameObject* panel = m_ui.Find(screen, "");
+    return panel ? FindBelow(*panel, name) : nullptr;
 }
 
 SimRunner::Setup SimRunner::Prepare(std::string& message) {
     engine::World& world = m_app.world();
+    if (!InstallAdNetwork(message)) return Setup::Failed;
     auto* assets = world.GetService<engine::Assets>();
     if (!assets || !assets->LoadScene("Game")) {
         message = "the game scene could not be loaded";
@@ -144,13 +256,19 @@ SimRunner::Setup SimRunner::Prepare(std::string& message) {
         return Setup::LevelOutOfRange;
     }
 
+    // The simulated player needs the screens' buttons it taps.
+    const std::pair<game::PanelID, const char*> buttons[] = {
+        {game::PanelID::Continue, "Buy"}, {game::PanelID::Continue, "Watch"}, {game::PanelID::EOR, "PlayAgain"}};
+    for (const auto& [screen, name] : buttons) {
+        if (!ScreenButton(screen, name)) {
+            message = fmt::format("the {} screen has no '{}' button", engine::EnumName(screen), name);
+            return Setup::Failed;
+        }
+    }
+
     auto& bot = world.CreateGameObject("Autoplay").AddComponent<game::AutoplayBot>();
     bot.errorRate = m_options.errorRate;
 
-    logic->onRoundOverWithoutScreens = [this](game::PanelID offered) {
-        m_roundOver = true;
-        m_offered = offered;
-    };
     logic->currentLevelIndex = m_options.level;
     logic->BeginLoad();
     // The loader thread decides how many frames this takes: zero-length
@@ -268,7 +386,7 @@ bool SimRunner::WriteReport(const std::string& path, std::string& problem) const
     return true;
 }
 
-void SimRunner::TimedTick(bool buildFrame) {
+double SimRunner::TimedTick(bool buildFrame) {
     const auto start = Clock::now();
     m_app.world().Tick(kFrameSeconds);
     const double ms = MillisecondsSince(start) + m_pendingStartMs;
@@ -276,6 +394,7 @@ void SimRunner::TimedTick(bool buildFrame) {
     m_pendingStartMs = 0;
     m_pendingStartIsBuild = false;
     m_frameMs.push_back(ms);
+    return ms;
 }
 
 const char* SimRunner::DeathCause() const {
@@ -286,6 +405,33 @@ const char* SimRunner::DeathCause() const {
     if (character->currentHealth() <= 0 || character->lastDamageCause() != game::DamageCause::None)
         return game::DamageCauseName(character->lastDamageCause());
     return "other";
+}
+
+bool SimRunner::AnswerContinue() {
+    const ui::PanelManager* panels = ui::PanelManager::Of(m_app.world());
+    const ui::Panel* panel = panels ? panels->panel(game::PanelID::Continue) : nullptr;
+    const ui::ContinuePanel* screen = panel ? panel->gameObject().GetComponent<ui::ContinuePanel>() : nullptr;
+    // An ad continue under way, or the countdown over: nothing to answer.
+    if (!screen || screen->continuing || screen->transitioned) return false;
+    engine::GameObject* buy = ScreenButton(game::PanelID::Continue, "Buy");
+    engine::GameObject* watch = ScreenButton(game::PanelID::Continue, "Watch");
+    const bool canBuy = buy && m_ui.WouldReceiveTap(*buy);
+    const bool canWatch = watch && m_ui.WouldReceiveTap(*watch);
+    engine::GameObject* choice = nullptr;
+    switch (m_options.continuePolicy) {
+        case ContinuePolicy::Never:
+            break;
+        case ContinuePolicy::Coins:
+            if (canBuy) choice = buy;
+            break;
+        case ContinuePolicy::Ad:
+            if (canWatch) choice = watch;
+            break;
+        case ContinuePolicy::Any:
+            choice = canBuy ? buy : canWatch ? watch : nullptr;
+            break;
+    }
+    return choice != nullptr && m_ui.Tap(*choice);
 }
 
 SimRoundResult SimRunner::PlayRound() {
@@ -300,45 +446,19 @@ SimRoundResult SimRunner::PlayRound() {
         return result;
     }
     if (!m_roundRunning) {
+        SettleAds();
         const auto start = Clock::now();
         logic->StartGame();
         m_pendingStartMs = MillisecondsSince(start);
         m_pendingStartIsBuild = true;
         m_roundRunning = true;
     }
-    m_roundOver = false;
     m_currentKit = -1;
-    const game::Session& session = *game::Session::Of(world);
+    game::Session& session = *game::Session::Of(world);
     const bool tally = !m_options.reportPath.empty();
-
-    while (true) {
-        const game::KitManager* kits = session.kitManager.Get();
-        TimedTick(kits && kits->isBuilding());
-        ++result.frames;
-        if (tally) NoteKit();
-        if (m_roundOver) {
-            m_roundOver = false;
-            const game::Character* character = session.character();
-            // The simulated player at the continue screen: the round's one
-            // continue is taken when the game offers it, or by chance as if
-            // by watching an advertisement.
-            if (character && !character->hasContinued() &&
-                (m_offered == game::PanelID::Continue || m_choices.Chance(m_options.continueRate))) {
-                result.continued = true;
-                if (tally) NoteDeath(DeathCause());
-                logic->ContinueGame();
-                continue;
-            }
-            result.death = DeathCause();
-            if (tally) NoteDeath(result.death);
-            break;
-        }
-        if (result.frames >= m_options.maxFrames) {
-            result.death = "timeout";
-            break;
-        }
-    }
-    if (session.character() != nullptr) {
+    const game::SaveGame* save = world.GetService<game::SaveGame>();
+    const engine::Handle<game::Character> character = session.character();
+    auto takeCounters = [&] {
         const game::RoundStats& stats = game::Round::Of(world)->stats;
         result.distance = stats.distance;
         result.coins = stats.coinsCollected;
@@ -346,10 +466,77 @@ SimRoundResult SimRunner::PlayRound() {
         result.keys = stats.keysCollected;
         result.specialKeys = stats.specialKeysCollected;
         result.enemiesKilled = stats.enemiesKilled;
+    };
+
+    bool deathSeen = false;    // the current death has reached its screen
+    bool leaving = false;      // play again has been tapped
+    long lastTap = -kTapFrames;
+    int coinsBeforeLeave = 0;
+    while (true) {
+        const game::Character* c = character.Get();
+        services::AdManager* ads = services::AdManager::Of(world);
+        // The screen choice after a death, the screens' ad buttons and the
+        // next round's ad request all read the network: let it settle first.
+        if (c == nullptr || c->IsDead() || (ads && ads->showing())) SettleAds();
+        const game::KitManager* kits = session.kitManager.Get();
+        const double ms = TimedTick(kits && kits->isBuilding());
+        ++result.frames;
+        if (leaving && session.character() != character.Get()) {
+            // Play again credited the round and started the next one in
+            // this frame (the frame of a level build).
+            m_maxBuildFrameMs = std::max(m_maxBuildFrameMs, ms);
+            result.saveCoins = save ? save->record().coins : 0;
+            result.credited = result.saveCoins - coinsBeforeLeave;
+            break;
+        }
+        if (tally) NoteKit();
+        c = character.Get();
+        if (c && c->IsDead()) {
+            const bool atContinue = ScreenShown(game::PanelID::Continue);
+            const bool atEnd = !atContinue && ScreenShown(game::PanelID::EOR);
+            if (!deathSeen && (atContinue || atEnd)) {
+                deathSeen = true;
+                result.death = DeathCause();
+                if (tally) NoteDeath(result.death);
+            }
+            const bool cardUp = ads && ads->showing();
+            if (!cardUp && result.frames - lastTap >= kTapFrames) {
+                if (atContinue && AnswerContinue()) lastTap = result.frames;
+                if (atEnd) {
+                    const ui::PanelManager* panels = ui::PanelManager::Of(world);
+                    const ui::Panel* panel = panels ? panels->panel(game::PanelID::EOR) : nullptr;
+                    const ui::EorPanel* eor = panel ? panel->gameObject().GetComponent<ui::EorPanel>() : nullptr;
+                    engine::GameObject* again = ScreenButton(game::PanelID::EOR, "PlayAgain");
+                    // Play again once the count-up has finished.
+                    if (eor && eor->countingDone() && again && m_ui.WouldReceiveTap(*again)) {
+                        takeCounters();
+                        result.continued = c->hasContinued();
+                        coinsBeforeLeave = save ? save->record().coins : 0;
+                        leaving = m_ui.Tap(*again);
+                        lastTap = result.frames;
+                    }
+                }
+            }
+        } else if (c && deathSeen) {
+            deathSeen = false;  // back in the round after a continue
+        }
+        if (result.frames >= m_options.maxFrames) {
+            // The simulator's own cut: the round is forfeited, uncredited,
+            // and no screen is left up for the next one. A death already on
+            // its screen keeps its cause.
+            if (session.character() == character.Get() && character) {
+                takeCounters();
+                result.continued = character->hasContinued();
+            }
+            if (!deathSeen) result.death = "timeout";
+            result.saveCoins = save ? save->record().coins : 0;
+            logic->ForfeitRound();
+            if (game::ScreenSwitcher* screens = session.screens.Get()) screens->EnableOnlyScreen(game::PanelID::HUD);
+            world.FlushDestroyed();
+            m_roundRunning = false;
+            break;
+        }
     }
-    logic->EndGame();
-    world.FlushDestroyed();
-    m_roundRunning = false;
     ++m_roundsPlayed;
     m_totalDistance += result.distance;
     m_distances.push_back(result.distance);

@@ -2,16 +2,28 @@
 // Drives whole rounds of a headless game with the autoplay bot: the engine
 // behind `hoprun sim`, usable in-process by tests and benchmarks.
 //
+// A round ends as a player's does: the death opens the continue or the
+// end-of-round screen, and the simulated player answers by tapping their
+// buttons through the UI driver (ContinuePolicy decides which), waits for the
+// end-of-round count-up to finish and leaves through play again, which
+// credits the round to the save and starts the next round.
+//
 // Replays: everything random draws from the World's seeded source (the bot
 // included), frames have the exact length 1/60 s, and while the level loads
 // the world is stepped with zero-length frames, so how long the loader
-// thread takes never shifts the game clock. Only the measured times differ
-// between runs.
+// thread takes never shifts the game clock. The ad network runs on threads
+// of its own: before every frame in which the game may read or hand over its
+// state (the character is dead, or a card is up) the runner waits, in real
+// time and without stepping the game, until the network has settled
+// (AdManager::settled). Its house network answers at once (no load or reward
+// delay) and is switched on only for the policies that watch ads. Only the
+// measured times differ between runs.
 //
 // Timing: each frame's World::Tick is timed on the steady clock (game logic,
 // physics, animation and the headless drawing pass, which draws nothing);
 // a round started between frames adds its StartGame call to the next frame.
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -21,8 +33,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "game/session/PanelID.h"
+#include "ui/framework/UiDriver.h"
 
+namespace engine {
+class GameObject;
+}
 namespace game {
+class Character;
 class GameLogic;
 }
 
@@ -41,10 +58,27 @@ struct SimRoundResult {
     int specialKeys = 0;
     int enemiesKilled = 0;
     // "fall", "hazard", "instadeath", "slime", "enemy", "damage" (cause not
-    // recorded), "timeout" or "other"
+    // recorded), "timeout" (cut by maxFrames while alive) or "other"
     std::string death;
     long frames = 0;
-    bool continued = false;
+    bool continued = false;  // the round's one continue was taken
+    int credited = 0;        // coins the end-of-round screen's leave credited
+    int saveCoins = 0;       // coins in the save after the round
+};
+
+// A folder made fresh under the system's temporary folder ("<label>-XXXXXX")
+// and removed with everything in it when this goes; path() is empty when it
+// could not be made.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const std::string& label);
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
 };
 
 struct SimSummary {
@@ -94,8 +128,9 @@ public:
     // Loads the game scene, adds the bot and loads the level until the first
     // round has begun. `message` says what went wrong otherwise.
     Setup Prepare(std::string& message);
-    // Plays one round to its end (a continue included) and starts nothing
-    // after it; the next call starts the next round.
+    // Plays one round to its end: its death (and continue) on the screens,
+    // then play again, which starts the next round (the next call plays it).
+    // A round that times out is forfeited; the next call starts a new one.
     SimRoundResult PlayRound();
     // Ends the last round and the session.
     void Finish();
@@ -110,15 +145,28 @@ private:
     // Which of the level's kits the character stands in now.
     void NoteKit();
     void NoteDeath(const std::string& cause);
-    void TimedTick(bool buildFrame);
+    // One frame of the game, timed; returns its milliseconds.
+    double TimedTick(bool buildFrame);
     const char* DeathCause() const;
+    // The simulator's own house network in place of the game's, before the
+    // game scene wakes. False (with `message`) when it cannot be set up.
+    bool InstallAdNetwork(std::string& message);
+    // Waits in real time, stepping nothing, until the ad network owes the
+    // game nothing; a card whose reward has come is closed (and that close
+    // waited for) here.
+    void SettleAds();
+    bool ScreenShown(game::PanelID screen) const;
+    // The first object called `name` below the screen's panel, or null.
+    engine::GameObject* ScreenButton(game::PanelID screen, std::string_view name) const;
+    // The simulated player at the continue screen; true when it tapped.
+    bool AnswerContinue();
 
     GameApp& m_app;
     SimOptions m_options;
-    engine::Random m_choices;  // the simulated player's continue decisions
+    ui::UiDriver m_ui;
+    TemporaryFolder m_adsConfig{"hoprun-sim-ads"};  // the sim network's ads.cfg
+    bool m_cardClosing = false;  // the up card's close was asked for
     engine::Handle<game::GameLogic> m_logic;
-    bool m_roundOver = false;
-    game::PanelID m_offered = game::PanelID::EOR;
     bool m_roundRunning = false;
     int m_roundsPlayed = 0;
     long m_totalDistance = 0;

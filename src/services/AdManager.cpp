@@ -87,7 +87,10 @@ void AdManager::NetworkLoop() {
         auto next = std::min_element(m_jobs.begin(), m_jobs.end(),
                                      [](const Job& a, const Job& b) { return a.due < b.due; });
         if (Clock::now() < next->due) {
-            m_wake.wait_until(lock, next->due);
+            // By value: the wait lets go of the lock, and a Post meanwhile
+            // may move the jobs (the time is read again on waking).
+            const Clock::time_point due = next->due;
+            m_wake.wait_until(lock, due);
             continue;
         }
         std::function<void()> run = std::move(next->run);
@@ -136,8 +139,18 @@ float AdManager::cardSecondsLeft() const {
     return std::max(0.0f, left);
 }
 
+bool AdManager::settled() const {
+    if (!switchArrived() || m_loading.load()) return false;
+    if (!m_showing) return true;
+    // A close asked for is owed its report; otherwise the card owes its
+    // reward. (A close asked before the reward can still meet a reward that
+    // falls due before the next Poll: drivers close after the reward.)
+    return m_closeAsked ? shouldHandleRewardedAdClosed.load() : m_rewarded.load();
+}
+
 void AdManager::CloseCard() {
     if (!m_showing) return;
+    m_closeAsked = true;
     // The close is reported by the network like any other event.
     Post(Clock::duration::zero(), [this] { shouldHandleRewardedAdClosed.store(true); });
 }
@@ -150,6 +163,7 @@ void AdManager::Poll(engine::World& world) {
     if (!shouldHandleRewardedAdClosed.exchange(false)) return;
     if (!m_showing) return;
     m_showing = false;
+    m_closeAsked = false;
     std::function<void()> success = std::move(m_onSuccess);
     std::function<void()> failed = std::move(m_onFailed);
     m_onSuccess = nullptr;

@@ -72,6 +72,13 @@ public:
     void Poll(engine::World& world);
     // The switch has been read (or found absent).
     bool switchArrived() const { return m_switchArrived.load(); }
+    // Nothing the network owes the main thread is still to come: the switch
+    // has been read, no load is in flight, and a card that is up has had its
+    // reward reported, or its close once the close was asked for.
+    // A driver that must not let the threads' timing decide what the game
+    // sees (the simulator) waits for this, in real time, before it reads
+    // the ad state or lets the next frame hand the reports over.
+    bool settled() const;
     const std::string& rewardedUnit() const { return m_rewardedUnit; }
 
     // Written by the network thread, read and cleared by the main thread.
@@ -97,6 +104,7 @@ private:
     // Main-thread state.
     bool m_showing = false;
     bool m_muted = false;
+    bool m_closeAsked = false;  // CloseCard was called for the card that is up
     Clock::time_point m_rewardAt{};
     std::function<void()> m_onSuccess, m_onFailed;
     bool m_wasRunning = false;

@@ -304,12 +304,12 @@ void GameLogic::ShowEOR() {
         panels->Transition(screen);
         return;
     }
-    // Standing in for the end-of-round screen's restart (while the scene has
-    // no working continue and end-of-round screens): the round is credited
-    // to the save game as that screen's leave credits it, then the next
-    // round starts.
-    engine::Log::Info("No end-of-round screens in this build: the round is credited and restarts");
-    LeaveEndOfRound(true);
+    // A world without the round-end screens (no interface at all) has no
+    // one to ask: the next round starts at once. Only the end-of-round
+    // screen's leave pays a round, so this one is not credited.
+    engine::Log::Info("No end-of-round screens: the next round starts; this one is not credited");
+    ForfeitRound();
+    StartGame();
 }
 
 bool GameLogic::BuyContinue(int cost) {

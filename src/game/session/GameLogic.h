@@ -114,15 +114,15 @@ public:
     // True from BeginLoad until its kit manager exists (or the load failed).
     bool isLoading() const { return m_loading; }
 
-    // A driver that plays rounds without screens (the simulator) takes the
-    // round's end by setting this: ShowEOR then calls it with the screen the
+    // A driver that takes a round's end itself (tests that play rounds
+    // without screens) sets this: ShowEOR then calls it with the screen the
     // game would have opened, whether or not the scene has screens. Without
     // it, ShowEOR opens that screen; a round whose ShowEOR finds neither
-    // restarts at once (EndGame, then StartGame).
+    // starts the next round at once, uncredited (ForfeitRound, StartGame).
     std::function<void(PanelID offered)> onRoundOverWithoutScreens;
-    // Set on the game scene once its continue and end-of-round screens can
-    // take a round's end (they are frames only so far); until then a round
-    // in a scene with screens restarts as in one without.
+    // Set on a scene whose continue and end-of-round screens take a round's
+    // end (the game scene); a scene without it ends rounds as one without
+    // screens does.
     bool roundEndScreens = false;
 
     // --- what gameplay asks of the session (RoundHost) ----------------------

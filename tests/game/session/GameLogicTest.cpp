@@ -151,6 +151,8 @@ TEST_F(GameLogicTest, WithoutScreensADeathRestartsTheRoundAfterTheDeathDelay) {
     Character& first = Round();
     engine::Handle<Character> old = &first;
     round().stats.distance = 12;
+    round().stats.coinsCollected = 50;
+    const game::CharacterSave before = saveGame().record();
     Frames(10);  // past the grace period after creation
     first.Die();
     EXPECT_TRUE(first.IsDead());
@@ -161,6 +163,9 @@ TEST_F(GameLogicTest, WithoutScreensADeathRestartsTheRoundAfterTheDeathDelay) {
     EXPECT_EQ(round().stats.distance, 0);
     EXPECT_TRUE(world().time().multiTouchEnabled());
     EXPECT_EQ(world().time().targetFrameRate(), 60);
+    // Only the end-of-round screen's leave pays a round.
+    EXPECT_EQ(saveGame().record().coins, before.coins);
+    EXPECT_EQ(saveGame().record().totalGamesPlayed, before.totalGamesPlayed);
 }
 
 TEST_F(GameLogicTest, ShowEORTurnsMultiTouchOffAndHandsTheChoiceToADriver) {

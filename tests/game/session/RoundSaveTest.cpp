@@ -13,6 +13,7 @@
 #include "game/session/Session.h"
 #include "game/session/autoplay/AutoplayBot.h"
 #include "support/HeadlessGame.h"
+#include "ui/framework/UiDriver.h"
 
 namespace sessiontest {
 namespace {
@@ -38,17 +39,21 @@ protected:
     }
 };
 
-TEST_F(RoundSaveTest, ARoundsTakingsAreCreditedWhenItRestartsAndKeptForTheNextGame) {
+TEST_F(RoundSaveTest, ARoundsTakingsAreCreditedByPlayAgainAndKeptForTheNextGame) {
     PlayWithTheBot();
-    RemoveScreens();
     engine::Handle<game::Character> first = session().character();
     ASSERT_TRUE(first);
-    // Without screens a death restarts the round after the death delay; the
-    // takings are read until the round that earned them is gone.
+    // The death opens the end-of-round screen (at once, or when the continue
+    // screen's countdown runs out); its play again credits the round and
+    // starts the next one. The takings are read until the round that
+    // earned them is gone.
+    ui::UiDriver driver(world());
     game::RoundStats earned;
     int frames = 0;
     while (first && frames++ < kRoundFrameLimit) {
         earned = round().stats;
+        engine::GameObject* again = driver.Find(ui::PanelID::EOR, "Card/PlayAgain");
+        if (first->IsDead() && again && driver.WouldReceiveTap(*again)) driver.Tap(*again);
         Frames(1);
     }
     ASSERT_FALSE(first) << "the round did not end in " << kRoundFrameLimit << " frames";

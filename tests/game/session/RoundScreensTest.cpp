@@ -1,7 +1,12 @@
 // The screens that close or interrupt a round, on the real game scene and
 // the home level: the continue countdown and its coin continue, the
-// end-of-round count-up and its one credit, the pause screen's frozen time.
+// end-of-round count-up and its one credit, the pause screen's frozen time;
+// and whole round ends on the shipped screens, answered by taps.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 #include "SessionFixture.h"
 #include "engine/assets/Assets.h"
@@ -10,13 +15,23 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/RectTransform.h"
 #include "game/character/Character.h"
+#include "game/level/Pickup.h"
 #include "game/level/Round.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Renderer.h"
+#include "game/session/KitManager.h"
+#include "game/session/LevelKit.h"
 #include "game/progression/SaveGame.h"
 #include "game/session/GameLogic.h"
 #include "game/session/Session.h"
 #include "ui/screens/ContinuePanel.h"
 #include "ui/screens/EorPanel.h"
 #include "ui/screens/PausePanel.h"
+#include "services/AdManager.h"
+#include "support/HeadlessGame.h"
+#include "ui/framework/Panel.h"
+#include "ui/framework/PanelManager.h"
+#include "ui/framework/UiDriver.h"
 
 namespace sessiontest {
 namespace {
@@ -191,6 +206,214 @@ TEST_F(RoundScreensTest, TheShippedScreenTemplatesWireTheirParts) {
     ASSERT_TRUE(pause);
     ASSERT_EQ(pause->superPowerIcons.size(), 3u);
     for (const auto& icon : pause->superPowerIcons) EXPECT_TRUE(icon);
+}
+
+// Rounds whose deaths reach the shipped continue and end-of-round screens,
+// answered by tapping their buttons. The game's ad network is replaced by one
+// that behaves as told (or stays switched off) and answers at once.
+class RoundEndTest : public SessionFixture {
+protected:
+    using Behaviour = services::AdManager::Behaviour;
+    struct Ads {
+        Behaviour behaviour;
+        std::chrono::milliseconds rewardAfter{0};
+    };
+
+    game::Character& Round(int savedCoins, std::optional<Ads> ads = std::nullopt) {
+        StartApp(7, 4);
+        if (ads) {
+            std::filesystem::create_directories(m_adsFolder.path());
+            std::ofstream(m_adsFolder.path() / "ads.cfg") << "AdsEnabled_0.8=true\n";
+            auto& network = world().AddService<services::AdManager>();
+            network.Init(m_adsFolder.path(), {ads->behaviour, {}, {}, ads->rewardAfter});
+            Settle();
+        }
+        LoadGameScene();
+        game::GameLogic& logic = *session().gameLogic;
+        logic.BeginLoad();
+        FramesUntilLoaded([&] { return !logic.isLoading(); });
+        logic.StartGame();
+        Frames(10);
+        saveGame().record().coins = savedCoins;
+        return *session().character();
+    }
+    // Real time, no frames: until the network owes the game nothing.
+    void Settle() {
+        services::AdManager* ads = services::AdManager::Of(world());
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!ads->settled() && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+        ASSERT_TRUE(ads->settled());
+    }
+    bool Shown(ui::PanelID screen) { return ui::PanelManager::Of(world())->IsScreenEnabled(screen); }
+    // Dies, and runs until one of the round-end screens is up; which one.
+    ui::PanelID Die(game::Character& c) {
+        c.TakeDamage(c.maxHealth(), false);
+        FramesUntil([&] { return Shown(ui::PanelID::Continue) || Shown(ui::PanelID::EOR); }, 600);
+        EXPECT_TRUE(c.IsDead());
+        return Shown(ui::PanelID::Continue) ? ui::PanelID::Continue : ui::PanelID::EOR;
+    }
+    // Taps the button once it can take the tap (a screen's entry runs
+    // first), and runs frames until `done` (the button's press animation
+    // plays before its action); false if that never comes.
+    template <typename Pred>
+    bool Tap(ui::PanelID screen, const char* path, Pred done) {
+        ui::UiDriver driver = Driver();
+        engine::GameObject* button = driver.Find(screen, path);
+        if (!button) return false;
+        FramesUntil([&] { return driver.WouldReceiveTap(*button); }, 120);
+        if (!driver.WouldReceiveTap(*button)) return false;
+        driver.Tap(*button);
+        FramesUntil(done, 120);
+        return done();
+    }
+    ui::EorPanel& Eor() {
+        return *ui::PanelManager::Of(world())->panel(ui::PanelID::EOR)->gameObject().GetComponent<ui::EorPanel>();
+    }
+
+    // The driver of the game now running (each Round starts a new one).
+    ui::UiDriver Driver() { return ui::UiDriver(world()); }
+
+private:
+    testsupport::TempDataDir m_adsFolder{"round-end-ads"};
+};
+
+TEST_F(RoundEndTest, ACoinContinueThenASecondDeathEndsTheRoundAndPlayAgainCreditsIt) {
+    game::Character& c = Round(150);
+    round().stats.coinsCollected = 30;
+    ASSERT_EQ(Die(c), ui::PanelID::Continue) << "150 saved and 30 collected buy a continue";
+    ASSERT_TRUE(Tap(ui::PanelID::Continue, "Card/Buy", [&] { return !c.IsDead(); }));
+    EXPECT_FALSE(c.IsDead());
+    EXPECT_TRUE(c.hasContinued());
+    EXPECT_EQ(saveGame().record().coins, 80) << "the round's 30 banked, then the price of 100 paid";
+    EXPECT_EQ(round().stats.coinsCollected, 0);
+    FramesUntil([&] { return !Shown(ui::PanelID::Continue); }, 120);
+    EXPECT_TRUE(Shown(ui::PanelID::HUD));
+
+    round().stats.coinsCollected = 25;
+    round().stats.gemsCollected = 2;
+    const int gemsBefore = saveGame().record().gems;
+    const int gamesBefore = saveGame().record().totalGamesPlayed;
+    ASSERT_EQ(Die(c), ui::PanelID::EOR) << "the one continue is used";
+    EXPECT_FALSE(Shown(ui::PanelID::Continue));
+    FramesUntil([&] { return Eor().countingDone(); }, 600);
+    ASSERT_TRUE(Eor().countingDone());
+    EXPECT_EQ(Eor().textTotalCoins->text(), "25");
+    EXPECT_EQ(saveGame().record().coins, 80) << "nothing is credited before the player leaves";
+
+    engine::Handle<game::Character> old = &c;
+    ASSERT_TRUE(Tap(ui::PanelID::EOR, "Card/PlayAgain", [&] { return !old; }));
+    EXPECT_EQ(saveGame().record().coins, 80 + 25);
+    EXPECT_EQ(saveGame().record().gems, gemsBefore + 2);
+    EXPECT_EQ(saveGame().record().totalGamesPlayed, gamesBefore + 1);
+    ASSERT_TRUE(session().character());
+    EXPECT_NE(session().character(), old.Get()) << "play again starts the next round";
+    EXPECT_FALSE(session().character()->hasContinued());
+    FramesUntil([&] { return !Shown(ui::PanelID::EOR); }, 120);
+    EXPECT_TRUE(Shown(ui::PanelID::HUD));
+    // The stored save holds the credit.
+    RestartOnTheSameData();
+    EXPECT_EQ(saveGame().record().coins, 105);
+}
+
+TEST_F(RoundEndTest, TooFewCoinsAndNoAdGoStraightToTheEndOfRound) {
+    game::Character& c = Round(40);
+    round().stats.coinsCollected = 59;
+    bool continueSeen = false;
+    c.TakeDamage(c.maxHealth(), false);
+    FramesUntil([&] {
+        continueSeen = continueSeen || Shown(ui::PanelID::Continue);
+        return Shown(ui::PanelID::EOR);
+    }, 600);
+    EXPECT_TRUE(Shown(ui::PanelID::EOR));
+    EXPECT_FALSE(continueSeen);
+}
+
+TEST_F(RoundEndTest, AnAdContinueNeedsTheRewardAndAFailedAdEndsTheRound) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        Ads ads;
+        int saved;          // coins in the save (a continue screen without an ad needs 100)
+        bool watchShown;    // the ad button is on the continue screen
+        bool closeAtOnce;   // the card is closed before its reward
+        bool continues;
+    };
+    const Case cases[] = {
+        {"reward earned", {Behaviour::Ready}, 0, true, false, true},
+        {"closed before the reward", {Behaviour::Ready, 60s}, 0, true, true, false},
+        {"no ad loads", {Behaviour::Failing}, 150, false, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        game::Character& c = Round(k.saved, k.ads);
+        round().stats.coinsCollected = 0;
+        Settle();
+        ASSERT_EQ(Die(c), ui::PanelID::Continue);
+        engine::GameObject* watch = Driver().Find(ui::PanelID::Continue, "Card/Watch");
+        ASSERT_TRUE(watch);
+        EXPECT_EQ(watch->activeInHierarchy(), k.watchShown);
+        services::AdManager& ads = *services::AdManager::Of(world());
+        if (k.watchShown) {
+            ASSERT_TRUE(Tap(ui::PanelID::Continue, "Card/Watch", [&] { return ads.showing(); }));
+            if (!k.closeAtOnce) {
+                Settle();
+                EXPECT_TRUE(ads.rewardEarned());
+            }
+            ads.CloseCard();
+            Settle();
+            Frames(2);
+            EXPECT_FALSE(ads.showing());
+        }
+        if (!k.continues) FramesUntil([&] { return Shown(ui::PanelID::EOR); }, 900);
+        EXPECT_EQ(!c.IsDead(), k.continues);
+        EXPECT_EQ(c.hasContinued(), k.continues);
+        EXPECT_EQ(Shown(ui::PanelID::EOR), !k.continues);
+        EXPECT_TRUE(world().runSwitch()) << "the round is never left paused";
+        EXPECT_EQ(saveGame().record().coins, k.saved) << "an ad continue costs no coins";
+    }
+}
+
+TEST_F(RoundEndTest, EachRoundAfterPlayAgainLaysAFreshStartKitWhosePickupsRollAgain) {
+    game::Character& first = Round(0);
+    game::KitManager& kits = *session().kitManager;
+    // Always the start kit with a chest (a 0.6 roll at creation and another
+    // when it comes into view).
+    kits.startKits.resize(1);
+    ASSERT_EQ(kits.startKits[0].path(), "Kits/Home/Start_Flat");
+    engine::Handle<game::Character> character = &first;
+    engine::Handle<game::LevelKit> previous = kits.liveKits[0];
+    int shown = 0, missing = 0;
+    for (int r = 0; r < 10; ++r) {
+        SCOPED_TRACE("round " + std::to_string(r + 2));
+        // The player takes every pickup of the start kit before dying.
+        for (const auto& pickup : previous->pickups)
+            if (game::Pickup* p = pickup.Get()) p->Collect();
+        saveGame().record().coins = 0;  // too few for a continue
+        round().stats.coinsCollected = 0;
+        ASSERT_EQ(Die(*character), ui::PanelID::EOR);
+        ASSERT_TRUE(Tap(ui::PanelID::EOR, "Card/PlayAgain", [&] { return !character; }));
+        character = session().character();
+        ASSERT_TRUE(character);
+        game::LevelKit* start = kits.liveKits[0].Get();
+        ASSERT_TRUE(start);
+        ASSERT_NE(start, previous.Get()) << "the start kit is laid anew";
+        for (const auto& pickup : start->pickups) {
+            if (const game::Pickup* p = pickup.Get()) {  // an empty entry: its creation roll failed
+                EXPECT_FALSE(p->collected) << p->gameObject().name() << " carried over collected";
+            }
+        }
+        Frames(10);  // in view (the visibility roll), and past the new character's grace
+        EXPECT_FALSE(previous) << "the last round's start kit is gone";
+        bool chest = false;
+        for (const auto& pickup : start->pickups)
+            if (const game::Pickup* p = pickup.Get(); p && p->type == game::PickupType::Chest)
+                chest = p->collider && p->collider->enabled() && p->renderer && p->renderer->enabled();
+        ++(chest ? shown : missing);
+        previous = start;
+    }
+    // Fresh rolls: the chest is there in some rounds and not in others.
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(missing, 0) << shown << " of 10 rounds";
 }
 
 }  // namespace

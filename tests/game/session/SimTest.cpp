@@ -23,13 +23,18 @@ namespace {
 
 TEST(SimOptions, ParsesEveryOptionAndRefusesBadValues) {
     auto ok = app::ParseSimOptions({"--level", "1", "--rounds", "50", "--seed", "42", "--error-rate", "0.2",
-                                    "--continue-rate", "0", "--max-frames", "600", "--verbose"});
+                                    "--continue", "coins", "--max-frames", "600", "--data-dir", "saves",
+                                    "--verbose"});
     ASSERT_TRUE(ok.error.empty()) << ok.error;
     EXPECT_EQ(ok.options.level, 1);
     EXPECT_EQ(ok.options.rounds, 50);
     EXPECT_EQ(ok.options.seed, 42u);
     EXPECT_FLOAT_EQ(ok.options.errorRate, 0.2f);
-    EXPECT_FLOAT_EQ(ok.options.continueRate, 0.0f);
+    EXPECT_EQ(ok.options.continuePolicy, app::ContinuePolicy::Coins);
+    EXPECT_EQ(ok.options.dataDir, "saves");
+    EXPECT_EQ(app::ParseSimOptions({}).options.continuePolicy, app::ContinuePolicy::Any);
+    for (const char* name : {"never", "coins", "ad", "any"})
+        EXPECT_STREQ(app::ContinuePolicyName(*app::ContinuePolicyByName(name)), name);
     EXPECT_EQ(ok.options.maxFrames, 600);
     EXPECT_TRUE(ok.options.verbose);
     EXPECT_TRUE(app::ParseSimOptions({"--help"}).help);
@@ -48,7 +53,10 @@ TEST(SimOptions, ParsesEveryOptionAndRefusesBadValues) {
         {{"--seed", "-4"}, "--seed"},
         {{"--error-rate", "1.5"}, "--error-rate"},
         {{"--error-rate", "nan"}, "--error-rate"},
-        {{"--continue-rate", ""}, "--continue-rate"},
+        {{"--continue"}, "--continue needs one of never, coins, ad or any"},
+        {{"--continue", "sometimes"}, "--continue needs one of never, coins, ad or any"},
+        {{"--continue", "Coins"}, "--continue"},
+        {{"--data-dir", ""}, "--data-dir"},
         {{"--max-frames", "0"}, "--max-frames"},
         {{"--headless"}, "unknown sim option '--headless'"},
     };
@@ -82,13 +90,17 @@ protected:
 
     std::vector<app::SimRoundResult> Run(std::uint64_t seed, int level, int rounds,
                                          app::SimRunner::Setup* setup = nullptr,
-                                         std::string* message = nullptr) {
+                                         std::string* message = nullptr,
+                                         app::ContinuePolicy policy = app::ContinuePolicy::Any) {
         StartApp(seed);
         app::SimOptions options;
         options.seed = seed;
         options.level = level;
         options.rounds = rounds;
-        options.maxFrames = 2400;  // 40 s of play: enough to differ, short enough to run often
+        options.continuePolicy = policy;
+        // 150 s: a round's play (twice with a continue), its screens and
+        // their countdowns; short enough to run often.
+        options.maxFrames = 9000;
         app::SimRunner runner(app(), options);
         std::string why;
         const auto result = runner.Prepare(why);
@@ -124,9 +136,33 @@ TEST_F(SimRunnerTest, TheSameSeedPlaysTheSameRounds) {
         EXPECT_EQ(first[i].death, second[i].death);
         EXPECT_EQ(first[i].frames, second[i].frames);
         EXPECT_EQ(first[i].continued, second[i].continued);
+        EXPECT_EQ(first[i].credited, second[i].credited);
+        EXPECT_EQ(first[i].saveCoins, second[i].saveCoins);
         EXPECT_GT(first[i].distance, 0);
         EXPECT_NE(first[i].death, "other");
     }
+}
+
+TEST_F(SimRunnerTest, TheSimulatedPlayerAnswersTheContinueScreenByItsPolicy) {
+    // Watching ads, every round that ends on its screens was continued, and
+    // a continue costs nothing: the save grows by what play again credits
+    // (a round cut by the frame limit credits nothing).
+    const auto watched = Run(5, 0, 3, nullptr, nullptr, app::ContinuePolicy::Ad);
+    ASSERT_EQ(watched.size(), 3u);
+    int saved = 0, ended = 0;
+    for (const app::SimRoundResult& r : watched) {
+        SCOPED_TRACE("round " + std::to_string(r.round));
+        if (r.death != "timeout") {
+            ++ended;
+            EXPECT_TRUE(r.continued);
+            EXPECT_EQ(r.credited, r.coins);
+        }
+        saved += r.credited;
+        EXPECT_EQ(r.saveCoins, saved);
+    }
+    EXPECT_GT(ended, 0) << "no round ended on its screens: the test shows nothing";
+    for (const app::SimRoundResult& r : Run(5, 0, 3, nullptr, nullptr, app::ContinuePolicy::Never))
+        EXPECT_FALSE(r.continued) << "round " << r.round;
 }
 
 // The built game, run as a separate process with its output captured.
@@ -210,7 +246,8 @@ TEST_F(SimBinaryTest, TheSameSeedPrintsTheSameRoundsAndSummary) {
     const auto lb = WithoutTimings(b.out);
     ASSERT_EQ(la.size(), 5u) << a.out;  // four rounds and the summary
     EXPECT_EQ(la, lb);
-    for (const char* key : {"round", "level", "seed", "distance", "coins", "death", "frames", "continued"})
+    for (const char* key : {"round", "level", "seed", "distance", "coins", "death", "frames", "continued", "credited",
+                            "saveCoins"})
         EXPECT_TRUE(la[0].contains(key)) << key;
     for (const char* key : {"rounds", "meanDistance"}) EXPECT_TRUE(la[4].contains(key)) << key;
     const nlohmann::json summary = nlohmann::json::parse(a.out.substr(a.out.rfind('{')));
@@ -219,12 +256,53 @@ TEST_F(SimBinaryTest, TheSameSeedPrintsTheSameRoundsAndSummary) {
     EXPECT_EQ(la[4]["rounds"], 4);
 }
 
+TEST_F(SimBinaryTest, ASaveKeptInADataFolderCarriesItsCoinsAndReplaysTheSameRounds) {
+    // Two folders, each played twice: the same seed on the same save prints
+    // the same rounds, and the second run starts from the coins the first
+    // left. Never continuing, the save grows by exactly what each round's
+    // play again credits.
+    testsupport::TempDataDir a("sim-carry-a");
+    testsupport::TempDataDir b("sim-carry-b");
+    auto run = [](const testsupport::TempDataDir& dir) {
+        const Process p = RunGame({"sim", "--level", "0", "--rounds", "3", "--seed", "11", "--max-frames", "9000",
+                                   "--continue", "never", "--data-dir", dir.path().string()});
+        EXPECT_EQ(p.exitCode, 0) << p.err;
+        auto lines = WithoutTimings(p.out);
+        EXPECT_EQ(lines.size(), 4u) << p.out;
+        if (!lines.empty()) lines.pop_back();  // the summary
+        return lines;
+    };
+    const auto a1 = run(a), b1 = run(b);
+    const auto a2 = run(a), b2 = run(b);
+    EXPECT_EQ(a1, b1);
+    EXPECT_EQ(a2, b2);
+    EXPECT_NE(a1, a2) << "the second run starts from the first one's save";
+    int saved = 0;
+    int credited = 0;
+    for (const auto* lines : {&a1, &a2}) {
+        for (const nlohmann::json& line : *lines) {
+            SCOPED_TRACE(line.dump());
+            EXPECT_EQ(line["continued"], false);
+            EXPECT_NE(line["death"], "timeout");
+            EXPECT_EQ(line["credited"], line["coins"]) << "play again credits the round's coins";
+            saved += line["credited"].get<int>();
+            credited += line["credited"].get<int>();
+            EXPECT_EQ(line["saveCoins"], saved);
+        }
+    }
+    EXPECT_GT(credited, 0) << "no coins were credited: the test shows nothing";
+}
+
 TEST_F(SimBinaryTest, RefusesALevelOutsideTheTableAndBadOptionsWithExitCode2) {
     const Process level = RunGame({"sim", "--level", "12", "--rounds", "1"});
     EXPECT_EQ(level.exitCode, 2);
     EXPECT_NE(level.err.find("out of range"), std::string::npos) << level.err;
     EXPECT_TRUE(level.out.empty());
     EXPECT_EQ(RunGame({"sim", "--rounds", "zero"}).exitCode, 2);
+    const Process policy = RunGame({"sim", "--continue", "always"});
+    EXPECT_EQ(policy.exitCode, 2);
+    EXPECT_NE(policy.err.find("--continue needs one of never, coins, ad or any"), std::string::npos) << policy.err;
+    EXPECT_NE(RunGame({"sim", "--help"}).out.find("--continue POLICY"), std::string::npos);
     EXPECT_EQ(RunGame({"--play-level", "x"}).exitCode, 2);
 }
 

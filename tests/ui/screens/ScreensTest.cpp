@@ -401,15 +401,9 @@ TEST_F(ScreensTest, ARoundsEndOpensItsScreenUnlessADriverTakesIt) {
     EXPECT_EQ(handed, 1);
     EXPECT_FALSE(Active(chosen)) << "a driver's round end opens no screen";
 
-    // While the scene's round-end screens are frames only, a round's end
-    // restarts rather than leaving the player on a screen with no way on.
+    // Without a driver, the game scene's screens take the round's end.
     logic->onRoundOverWithoutScreens = nullptr;
-    ASSERT_FALSE(logic->roundEndScreens);
-    logic->ShowEOR();
-    Frames(2);
-    EXPECT_FALSE(Active(chosen));
-
-    logic->roundEndScreens = true;
+    ASSERT_TRUE(logic->roundEndScreens);
     logic->ShowEOR();
     Frames(2);
     EXPECT_EQ(handed, 1);
