@@ -52,7 +52,7 @@ TEST_F(RoundSaveTest, ARoundsTakingsAreCreditedByPlayAgainAndKeptForTheNextGame)
     int frames = 0;
     while (first && frames++ < kRoundFrameLimit) {
         earned = round().stats;
-        engine::GameObject* again = driver.Find(ui::PanelID::EOR, "Card/PlayAgain");
+        engine::GameObject* again = driver.Find(ui::PanelID::EOR, "Card/Buttons/PlayAgain");
         if (first->IsDead() && again && driver.WouldReceiveTap(*again)) driver.Tap(*again);
         Frames(1);
     }

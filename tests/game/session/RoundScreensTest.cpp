@@ -281,7 +281,7 @@ TEST_F(RoundEndTest, ACoinContinueThenASecondDeathEndsTheRoundAndPlayAgainCredit
     game::Character& c = Round(150);
     round().stats.coinsCollected = 30;
     ASSERT_EQ(Die(c), ui::PanelID::Continue) << "150 saved and 30 collected buy a continue";
-    ASSERT_TRUE(Tap(ui::PanelID::Continue, "Card/Buy", [&] { return !c.IsDead(); }));
+    ASSERT_TRUE(Tap(ui::PanelID::Continue, "Card/Buttons/Buy", [&] { return !c.IsDead(); }));
     EXPECT_FALSE(c.IsDead());
     EXPECT_TRUE(c.hasContinued());
     EXPECT_EQ(saveGame().record().coins, 80) << "the round's 30 banked, then the price of 100 paid";
@@ -301,7 +301,7 @@ TEST_F(RoundEndTest, ACoinContinueThenASecondDeathEndsTheRoundAndPlayAgainCredit
     EXPECT_EQ(saveGame().record().coins, 80) << "nothing is credited before the player leaves";
 
     engine::Handle<game::Character> old = &c;
-    ASSERT_TRUE(Tap(ui::PanelID::EOR, "Card/PlayAgain", [&] { return !old; }));
+    ASSERT_TRUE(Tap(ui::PanelID::EOR, "Card/Buttons/PlayAgain", [&] { return !old; }));
     EXPECT_EQ(saveGame().record().coins, 80 + 25);
     EXPECT_EQ(saveGame().record().gems, gemsBefore + 2);
     EXPECT_EQ(saveGame().record().totalGamesPlayed, gamesBefore + 1);
@@ -349,12 +349,12 @@ TEST_F(RoundEndTest, AnAdContinueNeedsTheRewardAndAFailedAdEndsTheRound) {
         round().stats.coinsCollected = 0;
         Settle();
         ASSERT_EQ(Die(c), ui::PanelID::Continue);
-        engine::GameObject* watch = Driver().Find(ui::PanelID::Continue, "Card/Watch");
+        engine::GameObject* watch = Driver().Find(ui::PanelID::Continue, "Card/Buttons/Watch");
         ASSERT_TRUE(watch);
         EXPECT_EQ(watch->activeInHierarchy(), k.watchShown);
         services::AdManager& ads = *services::AdManager::Of(world());
         if (k.watchShown) {
-            ASSERT_TRUE(Tap(ui::PanelID::Continue, "Card/Watch", [&] { return ads.showing(); }));
+            ASSERT_TRUE(Tap(ui::PanelID::Continue, "Card/Buttons/Watch", [&] { return ads.showing(); }));
             if (!k.closeAtOnce) {
                 Settle();
                 EXPECT_TRUE(ads.rewardEarned());
@@ -391,7 +391,7 @@ TEST_F(RoundEndTest, EachRoundAfterPlayAgainLaysAFreshStartKitWhosePickupsRollAg
         saveGame().record().coins = 0;  // too few for a continue
         round().stats.coinsCollected = 0;
         ASSERT_EQ(Die(*character), ui::PanelID::EOR);
-        ASSERT_TRUE(Tap(ui::PanelID::EOR, "Card/PlayAgain", [&] { return !character; }));
+        ASSERT_TRUE(Tap(ui::PanelID::EOR, "Card/Buttons/PlayAgain", [&] { return !character; }));
         character = session().character();
         ASSERT_TRUE(character);
         game::LevelKit* start = kits.liveKits[0].Get();
