@@ -38,7 +38,7 @@ public:
     engine::Color color{1, 1, 1, 0.95f};
     engine::Color bandColor{0.6f, 0.85f, 1, 0.7f};
     // Pieces the arc is drawn in.
-    int segments = 12;
+    int segments = 20;
 
     // Seconds since the strike began.
     float age() const { return m_age; }
