@@ -47,6 +47,11 @@ void HitStop::OnDisable() {
     End();
 }
 
+void HitStop::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(m_picture);
+    map.Remap(m_figure);
+}
+
 void HitStop::Release() {
     if (engine::SkeletonAnimation* figure = m_figure.Get()) figure->SetHeld(false);
     if (engine::Renderer* picture = m_picture.Get()) picture->SetHighlight(flashColor, 0);

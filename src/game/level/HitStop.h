@@ -41,6 +41,7 @@ public:
     bool FollowsRunSwitch() const override { return true; }
     void Update() override;
     void OnDisable() override;
+    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void Release();
