@@ -12,6 +12,9 @@ class FXMaster;
 class FXService final : public engine::Service {
 public:
     engine::Handle<FXMaster> master;
+    // Whether effects may shake the drawn view (a reduced-motion setting
+    // turns it off). On until told otherwise; not stored.
+    bool viewShake = true;
 };
 
 }  // namespace services

@@ -13,9 +13,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/particles/ParticleEmitter.h"
 #include "engine/render/particles/ParticleLibrary.h"
 #include "services/FxTransformFollow.h"
+#include "services/PopFade.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -171,6 +173,44 @@ TEST_F(FXPoolTest, TheGameScenePoolsServeEveryEffectTheContentAsksFor) {
         ASSERT_NE(fx, nullptr) << static_cast<int>(type);
         EXPECT_NE(fx->GetComponentInChildren<engine::ParticleEmitter>(), nullptr) << static_cast<int>(type);
     }
+}
+
+TEST_F(FXPoolTest, ACollectedCoinPopsOnGameTimeAndWaitsWhileTheRoundIsStopped) {
+    Master({Pool(FXTypes::CoinPickup, "FX/CoinPickup", 2)});
+    engine::GameObject* fx = FXMaster::EmitFX(world, FXTypes::CoinPickup, engine::Vec2{4, 2});
+    ASSERT_NE(fx, nullptr);
+    auto* pop = fx->GetComponentInChildren<services::PopFade>();
+    ASSERT_NE(pop, nullptr);
+    auto* coin = pop->gameObject().GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(coin, nullptr);
+    const float startScale = pop->transform().localScale().x;
+    EXPECT_TRUE(coin->enabled());
+    EXPECT_FLOAT_EQ(coin->color.a, 1);
+
+    world.Tick(kFrame);
+    world.Tick(kFrame);
+    const float grown = pop->transform().localScale().x;
+    const float faded = coin->color.a;
+    EXPECT_GT(grown, startScale);
+    EXPECT_LT(faded, 1);
+
+    world.SetRunSwitch(false);
+    for (int i = 0; i < 30; ++i) world.Tick(kFrame);
+    EXPECT_FLOAT_EQ(pop->transform().localScale().x, grown) << "the pop waits with the round";
+    EXPECT_FLOAT_EQ(coin->color.a, faded);
+
+    world.SetRunSwitch(true);
+    for (int i = 0; i < 30; ++i) world.Tick(kFrame);
+    EXPECT_FLOAT_EQ(pop->progress(), 1);
+    EXPECT_FALSE(coin->enabled()) << "nothing is left of the coin once it has popped";
+
+    // The copy's next use pops again from the coin's own size.
+    ASSERT_EQ(FXMaster::EmitFX(world, FXTypes::CoinPickup, engine::Vec2{5, 2}),
+              master->pools[0].objects[0].gameObj);
+    ASSERT_EQ(FXMaster::EmitFX(world, FXTypes::CoinPickup, engine::Vec2{6, 2}), fx);
+    EXPECT_TRUE(coin->enabled());
+    EXPECT_FLOAT_EQ(pop->transform().localScale().x, startScale);
+    EXPECT_FLOAT_EQ(coin->color.a, 1);
 }
 
 }  // namespace

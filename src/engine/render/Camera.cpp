@@ -70,6 +70,13 @@ Rect Camera::viewRect() const {
     return {p.x - halfW, p.y - halfH, 2 * halfW, 2 * halfH};
 }
 
+Rect Camera::drawRect() const {
+    Rect v = viewRect();
+    v.x += drawOffset.x;
+    v.y += drawOffset.y;
+    return v;
+}
+
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     const Rect v = viewRect();
     const float camZ = transform().position().z;

@@ -35,6 +35,10 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     Rect rect{0, 0, 1, 1};               // viewport in fractions of the output, from bottom-left
     unsigned cullingMask = 0xFFFFFFFFu;  // object layers this camera draws and sees
+    // Shifts what this camera draws by this many world units without moving
+    // it (a view shake): its position, viewRect, visibility and the
+    // world/screen maths ignore it. Not a template field; copies start at zero.
+    Vec2 drawOffset;
 
     // Output of the whole window (or the headless reference) in pixels.
     int outputWidth() const;
@@ -48,6 +52,8 @@ public:
     float pixelsPerUnit() const;
     // The world rectangle in view.
     Rect viewRect() const;
+    // The world rectangle drawn: viewRect moved by drawOffset.
+    Rect drawRect() const;
     bool Sees(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
 
     Vec3 WorldToScreenPoint(Vec3 world) const;

@@ -288,7 +288,7 @@ void RenderService::DrawCamera(const Camera& camera) {
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     }
 
-    const Rect view = camera.viewRect();
+    const Rect view = camera.drawRect();
     const float ppu = camera.pixelsPerUnit();
     m_list = DrawList(&camera, view, ppu, &m_sprites);
     for (Renderer* r : m_renderers) {

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -148,7 +150,24 @@ SurfaceValues Renderer::ResolveSurface(int materialIndex) const {
     }
     if (block) Apply(block->values(), s);
     s.fillPhase = std::clamp(s.fillPhase, 0.0f, 1.0f);
+    if (m_highlightAmount > 0) {
+        // Filling by p1 towards c1 and then by p2 towards c2 is one fill by
+        // 1 - (1 - p1)(1 - p2) towards the weighted mean of c1 and c2.
+        const float p1 = s.fillPhase, p2 = m_highlightAmount;
+        const float phase = 1 - (1 - p1) * (1 - p2);
+        const float w1 = p1 * (1 - p2) / phase, w2 = p2 / phase;
+        const Color& c1 = s.fillColor;
+        const Color& c2 = m_highlightColor;
+        s.fillColor = {c1.r * w1 + c2.r * w2, c1.g * w1 + c2.g * w2, c1.b * w1 + c2.b * w2,
+                       c1.a * w1 + c2.a * w2};
+        s.fillPhase = phase;
+    }
     return s;
+}
+
+void Renderer::SetHighlight(const Color& color, float amount) {
+    m_highlightColor = color;
+    m_highlightAmount = std::clamp(amount, 0.0f, 1.0f);
 }
 
 }  // namespace engine

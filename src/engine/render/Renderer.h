@@ -89,6 +89,12 @@ public:
     void GetPropertyBlock(MaterialPropertyBlock& out, int materialIndex) const;
     bool HasPropertyBlock() const;
 
+    // A fill over whatever the materials and blocks give, on every slot:
+    // `amount` (0..1) of the way towards `color` (a hit flash). It composes
+    // with their own fill; 0 removes it. Copies start without one.
+    void SetHighlight(const Color& color, float amount);
+    float highlightAmount() const { return m_highlightAmount; }
+
     // The values slot `materialIndex` draws with.
     SurfaceValues ResolveSurface(int materialIndex = 0) const;
 
@@ -114,6 +120,8 @@ private:
     bool m_ownsInstance0 = false;
     std::optional<MaterialPropertyBlock> m_block;
     std::vector<std::pair<int, MaterialPropertyBlock>> m_slotBlocks;
+    Color m_highlightColor = Color::White();
+    float m_highlightAmount = 0;
 
     mutable std::string m_resolvedLayerName;
     mutable int m_resolvedLayerIndex = -2;  // -2: not resolved yet

@@ -8,6 +8,7 @@
 #include "game/character/Character.h"
 #include "game/character/CharacterArea.h"
 #include "game/character/CharacterSkin.h"
+#include "game/character/HurtShake.h"
 #include "game/character/OffsetUICharacter.h"
 #include "game/character/RegisterWeaponComponents.h"
 
@@ -59,6 +60,10 @@ void RegisterCharacterComponents() {
     engine::ComponentRegistry::Register<OffsetUICharacter>()
         .Field("characterPosition", &OffsetUICharacter::characterPosition)
         .Field("showVoid", &OffsetUICharacter::showVoid);
+    engine::ComponentRegistry::Register<HurtShake>()
+        .Field("duration", &HurtShake::duration)
+        .Field("amplitude", &HurtShake::amplitude)
+        .Field("frequency", &HurtShake::frequency);
 }
 
 }  // namespace game

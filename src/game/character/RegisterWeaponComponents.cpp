@@ -6,6 +6,7 @@
 #include "game/character/PlayerProjectile.h"
 #include "game/character/ProjectileWeapon.h"
 #include "game/character/Shield.h"
+#include "game/character/SwooshTrail.h"
 #include "game/character/Weapon.h"
 
 namespace game {
@@ -60,6 +61,18 @@ void RegisterWeaponComponents() {
         .Field("cooldownTime", &Shield::cooldownTime)
         .Field("endsOnHopOrAttack", &Shield::endsOnHopOrAttack);
     engine::ComponentRegistry::Register<CoinSucker>().Field("suckSpeed", &CoinSucker::suckSpeed);
+    engine::ComponentRegistry::Register<SwooshTrail>()
+        .Field("radius", &SwooshTrail::radius)
+        .Field("width", &SwooshTrail::width)
+        .Field("startAngle", &SwooshTrail::startAngle)
+        .Field("endAngle", &SwooshTrail::endAngle)
+        .Field("duration", &SwooshTrail::duration)
+        .Field("sweep", &SwooshTrail::sweep)
+        .Field("color", &SwooshTrail::color)
+        .Field("bandColor", &SwooshTrail::bandColor)
+        .Field("segments", &SwooshTrail::segments)
+        .Field("sortingLayerName", &SwooshTrail::sortingLayerName)
+        .Field("sortingOrder", &SwooshTrail::sortingOrder);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/skeleton/SkeletonAnimation.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "game/level/Figure.h"
+#include "game/level/HitStop.h"
 #include "game/level/LevelPlayer.h"
 #include "game/level/Round.h"
 #include "services/FXMaster.h"
@@ -157,6 +159,7 @@ void Enemy::Reset() {
     PlayIdle();
     isDead = false;
     if (Figure* s = skin.Get()) s->SetFlash(takingDamageColor, false);
+    if (HitStop* stop = gameObject().GetComponent<HitStop>()) stop->End();
 }
 
 void Enemy::PlayerTouch() {}
@@ -189,6 +192,14 @@ void Enemy::TakeDamage(int damage) {
         ShowSuperPower(world(), PowerupType::EnemiesTakeMoreDamage);
     }
 
+    // The hit's moment, killing or not; an enemy whose behaviour is off
+    // (out of view) takes the hit unseen.
+    if (isActiveAndEnabled()) {
+        Figure* figure = skin.Get();
+        HitStop::Begin(
+            gameObject(), renderer.Get(),
+            figure != nullptr ? figure->gameObject().GetComponent<engine::SkeletonAnimation>() : nullptr);
+    }
     if (currentHealth <= 0) {
         m_deathFromPlayer.value = true;
         Die();

@@ -3,7 +3,8 @@
 //
 // Holds what all enemies share: their kind, health and the damage they deal,
 // a row of heart icons over the enemy (one per point of health, switched to
-// "Off" one by one as health drops), the red damage flash, death (effect,
+// "Off" one by one as health drops), the red damage flash, the moment a hit
+// lands (HitStop: the figure holds its pose and flashes white), death (effect,
 // voice line, the coin-drop super power) and the reset a continue runs. The
 // round's `enemies` list holds the enemies that joined when first enabled,
 // for ResetAll. The kinds (BasicEnemy, FlyingEnemy, HoppingEnemy, JumpingEnemy)

@@ -19,6 +19,7 @@
 #include "game/level/RendererEnabler.h"
 #include "game/level/Slime.h"
 #include "services/FXMaster.h"
+#include "services/PopFade.h"
 
 namespace game {
 
@@ -162,6 +163,9 @@ void RegisterLevelComponents() {
         .Field("speedModifierForScepter", &Slime::speedModifierForScepter)
         .Field("collider", &Slime::collider);
     engine::ComponentRegistry::Register<services::FXMaster>().Field("pools", &services::FXMaster::pools);
+    engine::ComponentRegistry::Register<services::PopFade>()
+        .Field("duration", &services::PopFade::duration)
+        .Field("endScale", &services::PopFade::endScale);
 
     engine::ComponentRegistry::Register<PlatformElement>()
         .Field("renderer", &PlatformElement::renderer)

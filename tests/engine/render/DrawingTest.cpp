@@ -180,6 +180,59 @@ TEST_F(DrawingTest, TintAndFlash) {
     EXPECT_TRUE(Near(scene->PixelAt(160, 90), {128, 0, 128, 255}, 3));
 }
 
+TEST_F(DrawingTest, AHighlightFillsOverTheFlashAndComesOffAgain) {
+    SpriteRenderer& a = Square("white", {-3, 0, 0});
+    SpriteRenderer& b = Square("white", {3, 0, 0});
+    a.SetHighlight(Color{0, 0, 1, 1}, 1);
+    EXPECT_TRUE(Near(scene->PixelAt(Px(-3), 90), kBlue)) << "a full highlight is all highlight";
+
+    // Over a full red flash, half-way to white: (255, 128, 128).
+    MaterialPropertyBlock flash;
+    flash.SetColor("_FillColor", Color{1, 0, 0, 1});
+    flash.SetFloat("_FillPhase", 1);
+    b.SetPropertyBlock(flash);
+    b.SetHighlight(Color::White(), 0.5f);
+    EXPECT_TRUE(Near(scene->PixelAt(Px(3), 90), {255, 128, 128, 255}, 3));
+    // Over half a flash: a quarter of the picture, a quarter red, half white.
+    flash.SetFloat("_FillPhase", 0.5f);
+    b.SetPropertyBlock(flash);
+    EXPECT_TRUE(Near(scene->PixelAt(Px(3), 90), {255, 191, 191, 255}, 3));
+
+    a.SetHighlight(Color{0, 0, 1, 1}, 0);
+    b.SetHighlight(Color::White(), 0);
+    EXPECT_TRUE(Near(scene->PixelAt(Px(-3), 90), kWhite));
+    EXPECT_TRUE(Near(scene->PixelAt(Px(3), 90), {255, 128, 128, 255}, 3)) << "the flash is the block's again";
+}
+
+TEST_F(DrawingTest, ADrawOffsetMovesThePictureButNotTheCamera) {
+    SpriteRenderer& red = Square("red", {0, 0, 0});
+    scene->world().Tick(1.0f / 60);
+    const Rect view = camera->viewRect();
+    const Vec3 screen = camera->WorldToScreenPoint({1, 1, 0});
+    camera->drawOffset = {1.5f, 0.5f};
+    // The view is drawn 1.5 units further right and 0.5 up: the square's
+    // right edge (x = 1) lands at x = -0.5 on screen.
+    rendertest::Image shaken = scene->Snapshot();
+    EXPECT_TRUE(Near(shaken.At(Px(-1), Py(0)), kRed));
+    EXPECT_TRUE(Near(shaken.At(Px(0.5f), Py(0)), kBlack));
+    EXPECT_TRUE(Near(shaken.At(Px(-1), Py(-1.3f)), kRed)) << "and the picture moved down";
+    EXPECT_TRUE(Near(shaken.At(Px(-1), Py(0.8f)), kBlack));
+    scene->world().Tick(1.0f / 60);
+    EXPECT_EQ(camera->viewRect().x, view.x);
+    EXPECT_EQ(camera->viewRect().y, view.y);
+    EXPECT_EQ(camera->WorldToScreenPoint({1, 1, 0}).x, screen.x);
+    EXPECT_TRUE(red.isVisible());
+
+    // Pushed far enough to draw the square out of the picture, it still
+    // counts as seen: visibility is the camera's, not the drawing's.
+    camera->drawOffset = {30, 0};
+    scene->world().Tick(1.0f / 60);
+    EXPECT_TRUE(red.isVisible());
+    EXPECT_TRUE(Near(scene->PixelAt(Px(0), Py(0)), kBlack));
+    camera->drawOffset = {};
+    EXPECT_TRUE(Near(scene->PixelAt(Px(0), Py(0)), kRed));
+}
+
 TEST_F(DrawingTest, RotatedAndMirroredSprites) {
     // The 2 x 1 bar rotated a quarter turn: it stands 1 wide and 2 tall.
     SpriteRenderer& bar = Square("bar", {0, 0, 0});

@@ -87,7 +87,7 @@ void SkeletonAnimation::ApplyNow() {
 }
 
 void SkeletonAnimation::Update() {
-    if (!m_skeleton) return;
+    if (!m_skeleton || m_held) return;
     if (!alwaysAnimate) {
         const SkeletonRenderer* renderer = Renderer();
         if (!renderer || !renderer->isVisible()) return;

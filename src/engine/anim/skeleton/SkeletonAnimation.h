@@ -54,6 +54,11 @@ public:
     const Skeleton* skeleton() const { return m_skeleton.get(); }
     AnimationState* state() { return m_state.get(); }
 
+    // A held figure keeps its pose: Update does not advance the animation
+    // (ApplyNow and track changes still work). Not a template field.
+    void SetHeld(bool held) { m_held = held; }
+    bool held() const { return m_held; }
+
     // Poses the skeleton from the animation state now, outside Update (after
     // changing the skin or the tracks of a figure that is not animating).
     void ApplyNow();
@@ -68,6 +73,7 @@ private:
     std::unique_ptr<Skeleton> m_skeleton;
     std::unique_ptr<AnimationState> m_state;
     mutable Handle<SkeletonRenderer> m_renderer;
+    bool m_held = false;
 };
 
 }  // namespace engine
