@@ -36,9 +36,16 @@ AdManager::~AdManager() {
     if (m_muted) engine::audio::Audio::MuteSound(false);
 }
 
-void AdManager::Init(const std::filesystem::path& configFolder, Settings settings) {
+const std::string& AdManager::rewardedUnit() const {
+    static const std::string kNone;
+    return m_switchArrived.load() ? m_rewardedUnit : kNone;
+}
+
+void AdManager::Init(const std::filesystem::path& configFolder, Settings settings,
+                     std::optional<bool> switchOverride) {
     if (m_network.joinable()) return;  // once per game
     m_settings = settings;
+    m_switchOverride = switchOverride;
     m_network = std::thread([this] { NetworkLoop(); });
     m_switchReader = std::thread([this, file = configFolder / "ads.cfg"] { ReadSwitch(file); });
 }
@@ -47,8 +54,10 @@ void AdManager::ReadSwitch(std::filesystem::path file) {
     std::ifstream in(file);
     bool enabled = false;
     bool found = false;
+    const std::optional<bool> forced = m_switchOverride;
     if (!in) {
-        engine::Log::Infof("Ads: no readable '{}'; advertisements stay off", file.filename().string());
+        if (!forced)
+            engine::Log::Infof("Ads: no readable '{}'; advertisements stay off", file.filename().string());
     } else {
         std::string line;
         while (std::getline(in, line)) {
@@ -63,7 +72,11 @@ void AdManager::ReadSwitch(std::filesystem::path file) {
                 m_rewardedUnit = value;
             }
         }
-        if (!found) engine::Log::Info("Ads: the config has no AdsEnabled_0.8; advertisements stay off");
+        if (!found && !forced) engine::Log::Info("Ads: the config has no AdsEnabled_0.8; advertisements stay off");
+    }
+    if (forced) {
+        enabled = *forced;
+        engine::Log::Infof("Ads: the remote switch is set {} from the command line", enabled ? "on" : "off");
     }
     m_adsEnabled.store(enabled);
     m_switchArrived.store(true);
@@ -114,7 +127,6 @@ void AdManager::FetchRewardedAd() {
 }
 
 void AdManager::ShowRewardedAd(std::function<void()> onSuccess, std::function<void()> onFailed) {
-    m_rewarded.store(false);
     if (!AdsEnabled() || m_showing || !m_loaded.load()) {
         if (AdsEnabled()) engine::Log::Error("[HOUSE] NO REWARDED AD LOADED");
         if (onFailed) onFailed();
@@ -124,20 +136,23 @@ void AdManager::ShowRewardedAd(std::function<void()> onSuccess, std::function<vo
     m_onFailed = std::move(onFailed);
     m_loaded.store(false);
     m_showing = true;
+    m_closeAsked = false;
+    const unsigned card = ++m_card;
     m_rewardAt = Clock::now() + m_settings.rewardAfter;
     engine::audio::Audio::MuteSound(true);
     m_muted = true;
-    Post(m_settings.rewardAfter, [this] { m_rewarded.store(true); });
+    Post(m_settings.rewardAfter, [this, card] { m_rewardedCard.store(card); });
 }
 
 float AdManager::cardSecondsLeft() const {
-    if (!m_showing || m_rewarded.load()) return 0;
+    if (!m_showing || rewardEarned()) return 0;
     const auto left = std::chrono::duration<float>(m_rewardAt - Clock::now()).count();
     return std::max(0.0f, left);
 }
 
 void AdManager::CloseCard() {
-    if (!m_showing) return;
+    if (!m_showing || m_closeAsked) return;
+    m_closeAsked = true;
     // The close is reported by the network like any other event.
     Post(Clock::duration::zero(), [this] { shouldHandleRewardedAdClosed.store(true); });
 }
@@ -149,6 +164,7 @@ void AdManager::Poll(engine::World& world) {
     }
     if (!shouldHandleRewardedAdClosed.exchange(false)) return;
     if (!m_showing) return;
+    const bool rewarded = rewardEarned();
     m_showing = false;
     std::function<void()> success = std::move(m_onSuccess);
     std::function<void()> failed = std::move(m_onFailed);
@@ -159,7 +175,7 @@ void AdManager::Poll(engine::World& world) {
     if (m_wasRunning) world.SetRunSwitch(true);
     m_wasRunning = false;
     FetchRewardedAd();
-    if (m_rewarded.exchange(false)) {
+    if (rewarded) {
         if (success) success();
     } else if (failed) {
         failed();
