@@ -23,13 +23,17 @@ bool RoundPauser::RoundIsPausable() const {
 }
 
 void RoundPauser::Update() {
+    PanelManager* panels = PanelManager::Of(world());
     engine::Input* input = world().GetService<engine::Input>();
-    if (input == nullptr) return;
-    const bool back = input->GetKeyDown(engine::KeyCode::Escape);
+    const bool pauseWasShown = m_pauseShown;
+    m_pauseShown = panels != nullptr && panels->IsScreenEnabled(PanelID::Pause);
+    if (input == nullptr || panels == nullptr) return;
+    const bool back = input->GetKeyDown(engine::KeyCode::Escape) && !pauseWasShown;
     if (!back && !input->focusLostThisFrame()) return;
     if (!RoundIsPausable()) return;
     if (back) input->UseKeyDown(engine::KeyCode::Escape);
-    if (PanelManager* panels = PanelManager::Of(world())) panels->Transition(PanelID::Pause);
+    panels->Transition(PanelID::Pause);
+    m_pauseShown = panels->IsScreenEnabled(PanelID::Pause);
 }
 
 }  // namespace ui

@@ -6,7 +6,9 @@
 // (not paused, no ad card over it) and no screen change is under way. It
 // opens the pause screen the way the pause button does; the pause screen
 // stops game time itself. The back key's press is taken, so the pause
-// screen that opens does not read the same press as its own back.
+// screen that opens does not read the same press as its own back; and a
+// back press in a frame that began on the pause screen is that screen's
+// (its way back to the round), never a new pause.
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 
@@ -19,6 +21,9 @@ public:
     bool RoundIsPausable() const;
 
     void Update() override;
+
+private:
+    bool m_pauseShown = false;  // the pause screen was up at the end of the last frame
 };
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -34,15 +35,32 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// A pause screen's way back that acts on the back key in the same frame,
+// before anything else in the interface reads it.
+class InstantResume : public engine::ComponentT<InstantResume> {
+public:
+    void Update() override {
+        const auto* input = world().GetService<engine::Input>();
+        ui::PanelManager* panels = ui::PanelManager::Of(world());
+        if (input->GetKeyDown(engine::KeyCode::Escape) && panels->IsScreenEnabled(ui::PanelID::Pause))
+            panels->TurnOffScreenImmediately(ui::PanelID::Pause);
+    }
+};
 using engine::GameObject;
 using ui::PanelID;
 
 class RoundInterruptionTest : public ::testing::Test {
 protected:
     // The game scene with a round of the home level under way, its HUD shown.
-    void StartRound() {
+    void StartRound(bool instantResume = false) {
         m_app = testsupport::MakeHeadlessGame(m_data.path(), 3);
         ASSERT_TRUE(m_app->Init());
+        if (instantResume) {
+            GameObject& resume = world().CreateGameObject("Resume");
+            resume.AddComponent<InstantResume>();
+            world().DontDestroyOnLoad(resume);
+        }
         ASSERT_TRUE(world().GetService<engine::Assets>()->LoadScene("Game"));
         localisation::LocManager::Of(world())->SetLanguage(localisation::LocLanguages::English);
         panels().firstScreenOverride = PanelID::HUD;
@@ -232,6 +250,17 @@ TEST_F(RoundInterruptionTest, TheBackKeyOrALostFocusPausesARunningRoundOnly) {
             EXPECT_EQ(world().time().timeScale(), 0) << "the pause screen stops the round's time";
         }
     }
+
+    // The pause screen's own back press resumes, even when it acts at once:
+    // the same press never pauses again.
+    StartRound(true);
+    m_app->scriptedInput()->LoseFocus();
+    Frames(40);
+    ASSERT_TRUE(panels().IsScreenEnabled(PanelID::Pause));
+    m_app->scriptedInput()->PressKey(engine::KeyCode::Escape);
+    Frames(40);
+    EXPECT_FALSE(panels().IsScreenEnabled(PanelID::Pause));
+    EXPECT_EQ(world().time().timeScale(), 1);
 
     // Away from a round the keys are the menus' own.
     StartRound();
