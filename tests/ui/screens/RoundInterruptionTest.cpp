@@ -11,6 +11,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -27,6 +28,7 @@
 #include "services/AdManager.h"
 #include "support/HeadlessGame.h"
 #include "support/TestSupport.h"
+#include "ui/framework/Panel.h"
 #include "ui/framework/PanelManager.h"
 #include "ui/framework/SuperButton.h"
 #include "ui/framework/UiDriver.h"
@@ -122,6 +124,19 @@ TEST_F(RoundInterruptionTest, AWatchedCardHoldsTheRoundCountsDownAndPaysOnceAtIt
     EXPECT_TRUE(muted());
     EXPECT_EQ(Countdown(), "Reward in 2");
     EXPECT_FALSE(CloseButton().activeInHierarchy()) << "no way out but the back key before the reward";
+    // Every tap on the screen lands on the card, none on the round's buttons under it.
+    auto& uiSystem = *world().GetService<engine::ui::UiSystem>();
+    uiSystem.UpdateLayout();
+    const engine::Vec2 size = uiSystem.screenSize();
+    for (float fx : {0.02f, 0.25f, 0.5f, 0.75f, 0.98f}) {
+        for (float fy : {0.02f, 0.5f, 0.98f}) {
+            const engine::GameObject* hit = uiSystem.RaycastTop({size.x * fx, size.y * fy});
+            const engine::Transform* t = hit != nullptr ? &hit->transform() : nullptr;
+            while (t != nullptr && &t->gameObject() != &Card()) t = t->parent();
+            EXPECT_NE(t, nullptr) << "a tap at " << fx << ", " << fy << " reaches "
+                                  << (hit != nullptr ? hit->name() : std::string("nothing"));
+        }
+    }
     ASSERT_TRUE(RealFramesUntil([&] { return Countdown() == "Reward in 1"; }));
 
     ASSERT_TRUE(RealFramesUntil([&] { return CloseButton().activeInHierarchy(); }));
