@@ -99,8 +99,11 @@ void AdManager::NetworkLoop() {
         }
         auto next = std::min_element(m_jobs.begin(), m_jobs.end(),
                                      [](const Job& a, const Job& b) { return a.due < b.due; });
-        if (Clock::now() < next->due) {
-            m_wake.wait_until(lock, next->due);
+        // A copy: while this thread waits, Post may grow the list and move
+        // its jobs.
+        const Clock::time_point due = next->due;
+        if (Clock::now() < due) {
+            m_wake.wait_until(lock, due);
             continue;
         }
         std::function<void()> run = std::move(next->run);

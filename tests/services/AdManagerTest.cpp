@@ -102,6 +102,23 @@ TEST_F(AdManagerTest, AWatchedAdPausesTheGameAndPaysOnceAnEarlyCloseDoesNot) {
     EXPECT_TRUE(world.runSwitch());
 }
 
+TEST_F(AdManagerTest, ACardClosedLongBeforeItsRewardClosesAtOnceForNothing) {
+    // The network waits on the far reward while the close is posted.
+    WriteConfig("AdsEnabled_0.8=true\n");
+    AdManager& ads = Start(AdManager::Behaviour::Ready, 60s);
+    ads.FetchRewardedAd();
+    ASSERT_TRUE(Until([&] { return ads.RewardedAdAvailable(); }));
+    ads.ShowRewardedAd(success(), failure());
+    ads.Poll(world);
+    EXPECT_GT(ads.cardSecondsLeft(), 50);
+    std::this_thread::sleep_for(5ms);
+    ads.CloseCard();
+    ASSERT_TRUE(Until([&] { return failures == 1; }));
+    EXPECT_EQ(successes, 0);
+    EXPECT_FALSE(ads.showing());
+    EXPECT_TRUE(world.runSwitch());
+}
+
 TEST_F(AdManagerTest, AnEarlierCardsTimerNeverPaysTheNextCard) {
     WriteConfig("AdsEnabled_0.8=true\n");
     AdManager& ads = Start(AdManager::Behaviour::Ready, 300ms);
