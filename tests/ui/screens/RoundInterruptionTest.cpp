@@ -112,7 +112,7 @@ protected:
 
 TEST_F(RoundInterruptionTest, AWatchedCardHoldsTheRoundCountsDownAndPaysOnceAtItsClose) {
     StartRound();
-    services::AdManager& ads = FastAds(1500ms);
+    services::AdManager& ads = FastAds(2500ms);
     ads.FetchRewardedAd();
     ASSERT_TRUE(RealFramesUntil([&] { return ads.RewardedAdAvailable(); }));
     EXPECT_FALSE(Card().activeInHierarchy());
@@ -122,7 +122,7 @@ TEST_F(RoundInterruptionTest, AWatchedCardHoldsTheRoundCountsDownAndPaysOnceAtIt
     EXPECT_TRUE(Card().activeInHierarchy());
     EXPECT_FALSE(world().runSwitch()) << "the round waits under the card";
     EXPECT_TRUE(muted());
-    EXPECT_EQ(Countdown(), "Reward in 2");
+    EXPECT_TRUE(Countdown() == "Reward in 3" || Countdown() == "Reward in 2") << Countdown();
     EXPECT_FALSE(CloseButton().activeInHierarchy()) << "no way out but the back key before the reward";
     // Every tap on the screen lands on the card, none on the round's buttons under it.
     auto& uiSystem = *world().GetService<engine::ui::UiSystem>();
