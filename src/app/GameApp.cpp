@@ -56,8 +56,9 @@ bool GameApp::Init() {
     game::AddGameServices(*m_world, &storage.store());
     localisation::AddLocalisationServices(*m_world);
     ui::AddFrameworkServices(*m_world);
-    // The house-ad network and its remote switch (ads.cfg in the data folder).
-    m_world->AddService<services::AdManager>().Init(m_dataDir, {});
+    // The house-ad network and its remote switch (ads.cfg in the data
+    // folder, unless --ads decides).
+    m_world->AddService<services::AdManager>().Init(m_dataDir, AdSettings(m_options), AdSwitchOverride(m_options));
 
     // Services run their frame hooks in the order they are added: input
     // first, so the frame sees this frame's touches.

@@ -28,7 +28,36 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+using AdBehaviour = services::AdManager::Behaviour;
+struct AdChoice {
+    std::string_view name;
+    AdBehaviour behaviour;
+};
+constexpr AdChoice kAdChoices[] = {
+    {"ready", AdBehaviour::Ready},
+    {"slow", AdBehaviour::Slow},
+    {"failing", AdBehaviour::Failing},
+    {"off", AdBehaviour::Off},
+};
+
+std::optional<AdBehaviour> AdBehaviourByName(std::string_view name) {
+    for (const AdChoice& c : kAdChoices)
+        if (c.name == name) return c.behaviour;
+    return std::nullopt;
+}
+
 }  // namespace
+
+services::AdManager::Settings AdSettings(const Options& options) {
+    services::AdManager::Settings settings;
+    if (options.ads) settings.behaviour = *options.ads;
+    return settings;
+}
+
+std::optional<bool> AdSwitchOverride(const Options& options) {
+    if (!options.ads) return std::nullopt;
+    return *options.ads != AdBehaviour::Off;
+}
 
 std::optional<game::PanelID> ScreenByName(std::string_view name) {
     for (const auto& m : engine::EnumMembersOf<game::PanelID>())
@@ -61,6 +90,9 @@ std::string UsageText() {
            "  --ui-sample         show the UI sample screen (title, button, slider, scroll list)\n"
            "  --autoplay          the autoplay bot plays the round (a demo; with --screenshot, a\n"
            "                      picture from the middle of a round)\n"
+           "  --ads MODE          the house ads: ready, slow (long loads) or failing (no load\n"
+           "                      ever succeeds), each with the ads switched on; off: no ads.\n"
+           "                      Without it, ads.cfg in the data folder switches them\n"
            "  --headless          run without a window or sound device\n"
            "  --frames N          run N frames, then exit\n"
            "  --uncapped          in a window, draw frames as fast as possible (no frame-rate cap)\n"
@@ -136,6 +168,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--window") {
             if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight))
                 return fail("--window needs a size WIDTHxHEIGHT in points, each from 64 to 8192 (e.g. 1280x720)");
+        } else if (a == "--ads") {
+            if (!value(v)) return fail("--ads needs a mode: ready, slow, failing or off");
+            o.ads = AdBehaviourByName(v);
+            if (!o.ads) return fail("--ads: no mode named '" + v + "'; the modes are ready, slow, failing and off");
         } else {
             return fail("unknown option '" + a + "'");
         }

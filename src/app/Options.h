@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/session/PanelID.h"
+#include "services/AdManager.h"
 
 namespace app {
 
@@ -31,7 +32,18 @@ struct Options {
     std::string screen;
     // --window WxH: the window's size in points.
     int windowWidth = 1280, windowHeight = 720;
+    // --ads: how the house-ad network behaves. ready, slow and failing also
+    // count the remote switch as on (a development option: every path of
+    // the ads can be seen without writing ads.cfg); off is no network and
+    // the switch off. Unset: ads.cfg in the data folder decides, and the
+    // network is ready.
+    std::optional<services::AdManager::Behaviour> ads;
 };
+
+// The ad network's settings for these options, and what the remote switch
+// counts as (nothing: ads.cfg decides).
+services::AdManager::Settings AdSettings(const Options& options);
+std::optional<bool> AdSwitchOverride(const Options& options);
 
 struct ParseResult {
     Options options;

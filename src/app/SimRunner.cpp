@@ -169,28 +169,25 @@ SimRunner::SimRunner(GameApp& app, SimOptions options)
 SimRunner::~SimRunner() = default;
 
 bool SimRunner::InstallAdNetwork(std::string& message) {
-    // The game's network (default delays, the data folder's switch) gives
-    // way to one that answers at once: the run waits for the network at
-    // every point where the game reads it, and a wait of no length keeps
-    // runs fast. Its switch is its own: on exactly when the policy watches
-    // ads, whatever the data folder's ads.cfg says, so a seed replays the
-    // same rounds on any machine. Added later, it is the one every lookup
-    // of the world's AdManager finds; the game's own stays idle.
+    // The game's network starts over as one that answers at once: the run
+    // waits for the network at every point where the game reads it, and a
+    // wait of no length keeps runs fast. Its switch is set here, on exactly
+    // when the policy watches ads, whatever the data folder's ads.cfg says,
+    // so a seed replays the same rounds on any machine.
     const bool watches = m_options.continuePolicy == ContinuePolicy::Ad ||
                          m_options.continuePolicy == ContinuePolicy::Any;
-    if (m_adsConfig.path().empty()) {
-        message = "could not make a temporary folder for the simulator's ad switch";
+    services::AdManager* ads = services::AdManager::Of(m_app.world());
+    if (ads == nullptr) {
+        message = "the game has no ad network";
         return false;
     }
-    std::ofstream(m_adsConfig.path() / "ads.cfg") << "AdsEnabled_0.8=" << (watches ? "true" : "false") << "\n";
     services::AdManager::Settings settings;
     settings.behaviour = services::AdManager::Behaviour::Ready;
     settings.loadDelay = settings.slowLoadDelay = settings.rewardAfter = std::chrono::milliseconds(0);
-    auto& ads = m_app.world().AddService<services::AdManager>();
-    ads.Init(m_adsConfig.path(), settings);
+    ads->Restart(m_app.dataDir(), settings, watches);
     const auto giveUp = Clock::now() + kMaxAdWait;
-    while (!ads.switchArrived() && Clock::now() < giveUp) std::this_thread::yield();
-    if (!ads.switchArrived()) {
+    while (!ads->switchArrived() && Clock::now() < giveUp) std::this_thread::yield();
+    if (!ads->switchArrived()) {
         message = "the simulator's ad switch could not be read";
         return false;
     }

@@ -164,7 +164,6 @@ private:
     GameApp& m_app;
     SimOptions m_options;
     ui::UiDriver m_ui;
-    TemporaryFolder m_adsConfig{"hoprun-sim-ads"};  // the sim network's ads.cfg
     bool m_cardClosing = false;  // the up card's close was asked for
     engine::Handle<game::GameLogic> m_logic;
     bool m_roundRunning = false;

@@ -297,6 +297,10 @@ constexpr engine::EnumMember<LocIDs> kMembers[] = {
     {LocIDs::DebugTitle, "DebugTitle"},
     {LocIDs::ProgressNotKeptTitle, "ProgressNotKeptTitle"},
     {LocIDs::ProgressNotKeptMessage, "ProgressNotKeptMessage"},
+    {LocIDs::AdCardTitle, "AdCardTitle"},
+    {LocIDs::AdCardMessage, "AdCardMessage"},
+    {LocIDs::AdCardRewardIn, "AdCardRewardIn"},
+    {LocIDs::AdCardRewardEarned, "AdCardRewardEarned"},
 };
 
 }  // namespace

@@ -308,6 +308,10 @@ enum class LocIDs : std::int32_t {
     DebugTitle = 303,
     ProgressNotKeptTitle = 304,
     ProgressNotKeptMessage = 305,
+    AdCardTitle = 306,
+    AdCardMessage = 307,
+    AdCardRewardIn = 308,
+    AdCardRewardEarned = 309,
 };
 
 // Every member, None included, in value order.

@@ -26,6 +26,11 @@ bool IsTrue(std::string v) {
 AdManager* AdManager::Of(const engine::World& world) { return world.GetService<AdManager>(); }
 
 AdManager::~AdManager() {
+    Stop();
+    if (m_muted) engine::audio::Audio::MuteSound(false);
+}
+
+void AdManager::Stop() {
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
@@ -33,12 +38,40 @@ AdManager::~AdManager() {
     m_wake.notify_all();
     if (m_network.joinable()) m_network.join();
     if (m_switchReader.joinable()) m_switchReader.join();
-    if (m_muted) engine::audio::Audio::MuteSound(false);
 }
 
-void AdManager::Init(const std::filesystem::path& configFolder, Settings settings) {
+void AdManager::Restart(const std::filesystem::path& configFolder, Settings settings,
+                        std::optional<bool> switchOverride) {
+    Stop();
+    // Nothing of the old network survives: no job, no loaded ad, no card.
+    m_jobs.clear();
+    m_stop = false;
+    m_adsEnabled.store(false);
+    m_switchArrived.store(false);
+    m_loaded.store(false);
+    m_loading.store(false);
+    shouldHandleRewardedAdClosed.store(false);
+    m_rewardedUnit.clear();
+    m_showing = false;
+    m_closeAsked = false;
+    m_onSuccess = nullptr;
+    m_onFailed = nullptr;
+    if (m_muted) engine::audio::Audio::MuteSound(false);
+    m_muted = false;
+    m_wasRunning = false;
+    Init(configFolder, settings, switchOverride);
+}
+
+const std::string& AdManager::rewardedUnit() const {
+    static const std::string kNone;
+    return m_switchArrived.load() ? m_rewardedUnit : kNone;
+}
+
+void AdManager::Init(const std::filesystem::path& configFolder, Settings settings,
+                     std::optional<bool> switchOverride) {
     if (m_network.joinable()) return;  // once per game
     m_settings = settings;
+    m_switchOverride = switchOverride;
     m_network = std::thread([this] { NetworkLoop(); });
     m_switchReader = std::thread([this, file = configFolder / "ads.cfg"] { ReadSwitch(file); });
 }
@@ -47,8 +80,10 @@ void AdManager::ReadSwitch(std::filesystem::path file) {
     std::ifstream in(file);
     bool enabled = false;
     bool found = false;
+    const std::optional<bool> forced = m_switchOverride;
     if (!in) {
-        engine::Log::Infof("Ads: no readable '{}'; advertisements stay off", file.filename().string());
+        if (!forced)
+            engine::Log::Infof("Ads: no readable '{}'; advertisements stay off", file.filename().string());
     } else {
         std::string line;
         while (std::getline(in, line)) {
@@ -63,7 +98,11 @@ void AdManager::ReadSwitch(std::filesystem::path file) {
                 m_rewardedUnit = value;
             }
         }
-        if (!found) engine::Log::Info("Ads: the config has no AdsEnabled_0.8; advertisements stay off");
+        if (!found && !forced) engine::Log::Info("Ads: the config has no AdsEnabled_0.8; advertisements stay off");
+    }
+    if (forced) {
+        enabled = *forced;
+        engine::Log::Infof("Ads: the remote switch is set {} from the command line", enabled ? "on" : "off");
     }
     m_adsEnabled.store(enabled);
     m_switchArrived.store(true);
@@ -86,10 +125,10 @@ void AdManager::NetworkLoop() {
         }
         auto next = std::min_element(m_jobs.begin(), m_jobs.end(),
                                      [](const Job& a, const Job& b) { return a.due < b.due; });
-        if (Clock::now() < next->due) {
-            // By value: the wait lets go of the lock, and a Post meanwhile
-            // may move the jobs (the time is read again on waking).
-            const Clock::time_point due = next->due;
+        // A copy: while this thread waits, Post may grow the list and move
+        // its jobs.
+        const Clock::time_point due = next->due;
+        if (Clock::now() < due) {
             m_wake.wait_until(lock, due);
             continue;
         }
@@ -117,7 +156,6 @@ void AdManager::FetchRewardedAd() {
 }
 
 void AdManager::ShowRewardedAd(std::function<void()> onSuccess, std::function<void()> onFailed) {
-    m_rewarded.store(false);
     if (!AdsEnabled() || m_showing || !m_loaded.load()) {
         if (AdsEnabled()) engine::Log::Error("[HOUSE] NO REWARDED AD LOADED");
         if (onFailed) onFailed();
@@ -127,14 +165,16 @@ void AdManager::ShowRewardedAd(std::function<void()> onSuccess, std::function<vo
     m_onFailed = std::move(onFailed);
     m_loaded.store(false);
     m_showing = true;
+    m_closeAsked = false;
+    const unsigned card = ++m_card;
     m_rewardAt = Clock::now() + m_settings.rewardAfter;
     engine::audio::Audio::MuteSound(true);
     m_muted = true;
-    Post(m_settings.rewardAfter, [this] { m_rewarded.store(true); });
+    Post(m_settings.rewardAfter, [this, card] { m_rewardedCard.store(card); });
 }
 
 float AdManager::cardSecondsLeft() const {
-    if (!m_showing || m_rewarded.load()) return 0;
+    if (!m_showing || rewardEarned()) return 0;
     const auto left = std::chrono::duration<float>(m_rewardAt - Clock::now()).count();
     return std::max(0.0f, left);
 }
@@ -145,11 +185,11 @@ bool AdManager::settled() const {
     // A close asked for is owed its report; otherwise the card owes its
     // reward. (A close asked before the reward can still meet a reward that
     // falls due before the next Poll: drivers close after the reward.)
-    return m_closeAsked ? shouldHandleRewardedAdClosed.load() : m_rewarded.load();
+    return m_closeAsked ? shouldHandleRewardedAdClosed.load() : rewardEarned();
 }
 
 void AdManager::CloseCard() {
-    if (!m_showing) return;
+    if (!m_showing || m_closeAsked) return;
     m_closeAsked = true;
     // The close is reported by the network like any other event.
     Post(Clock::duration::zero(), [this] { shouldHandleRewardedAdClosed.store(true); });
@@ -162,6 +202,7 @@ void AdManager::Poll(engine::World& world) {
     }
     if (!shouldHandleRewardedAdClosed.exchange(false)) return;
     if (!m_showing) return;
+    const bool rewarded = rewardEarned();
     m_showing = false;
     m_closeAsked = false;
     std::function<void()> success = std::move(m_onSuccess);
@@ -173,7 +214,7 @@ void AdManager::Poll(engine::World& world) {
     if (m_wasRunning) world.SetRunSwitch(true);
     m_wasRunning = false;
     FetchRewardedAd();
-    if (m_rewarded.exchange(false)) {
+    if (rewarded) {
         if (success) success();
     } else if (failed) {
         failed();

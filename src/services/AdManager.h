@@ -10,13 +10,18 @@
 // game and mutes sound. No game object is touched off the main thread.
 //
 // ads.cfg: lines "key=value"; "AdsEnabled_0.8" true/false (absent or the file
-// unreadable: false, one log line), "RewardedUnit" the ad unit to load.
+// unreadable: false, one log line), "RewardedUnit" the ad unit to load. Ad
+// unit names live only there, never in code.
+//
+// Each card has a number of its own: a reward timer or a close left over
+// from an earlier card never counts for the one on screen.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,7 +55,16 @@ public:
     static AdManager* Of(const engine::World& world);
 
     // Starts the network and the switch read (from `configFolder`/ads.cfg).
-    void Init(const std::filesystem::path& configFolder, Settings settings);
+    // With `switchOverride` set the switch counts as that, whatever ads.cfg
+    // says (the command line's --ads, so every path of the network can be
+    // seen without writing a config); ads.cfg is still read for the ad unit.
+    void Init(const std::filesystem::path& configFolder, Settings settings,
+              std::optional<bool> switchOverride = std::nullopt);
+    // Starts the network over with other settings (a driver that needs the
+    // network to answer at once, the simulator): its threads stop, whatever
+    // was loading, loaded or shown is dropped, then Init runs again.
+    void Restart(const std::filesystem::path& configFolder, Settings settings,
+                 std::optional<bool> switchOverride = std::nullopt);
     bool AdsEnabled() const { return m_adsEnabled.load(); }
     bool RewardedAdAvailable() const { return AdsEnabled() && m_loaded.load() && !m_showing; }
     // Asks the network for the next rewarded ad (nothing while switched off).
@@ -66,7 +80,8 @@ public:
     bool showing() const { return m_showing; }
     // Real seconds left until the card's reward (0 once earned).
     float cardSecondsLeft() const;
-    bool rewardEarned() const { return m_rewarded.load(); }
+    // The card on screen has earned its reward.
+    bool rewardEarned() const { return m_showing && m_rewardedCard.load() == m_card; }
 
     // Main thread, once per frame: hands the network's reports over.
     void Poll(engine::World& world);
@@ -79,7 +94,10 @@ public:
     // sees (the simulator) waits for this, in real time, before it reads
     // the ad state or lets the next frame hand the reports over.
     bool settled() const;
-    const std::string& rewardedUnit() const { return m_rewardedUnit; }
+    // The ad unit from ads.cfg; empty until the switch has arrived (the
+    // switch thread writes it before it sets switchArrived).
+    const std::string& rewardedUnit() const;
+    const Settings& settings() const { return m_settings; }
 
     // Written by the network thread, read and cleared by the main thread.
     std::atomic<bool> shouldHandleRewardedAdClosed{false};
@@ -92,19 +110,23 @@ private:
     };
     void Post(Clock::duration after, std::function<void()> run);
     void NetworkLoop();
+    void Stop();
     void ReadSwitch(std::filesystem::path file);
 
     Settings m_settings;
+    std::optional<bool> m_switchOverride;  // set before the switch thread starts
     std::string m_rewardedUnit;  // set by the switch thread before m_switchArrived
     std::atomic<bool> m_adsEnabled{false};
     std::atomic<bool> m_switchArrived{false};
     std::atomic<bool> m_loaded{false};
-    std::atomic<bool> m_rewarded{false};
+    // The number of the last card whose reward the network reported.
+    std::atomic<unsigned> m_rewardedCard{0};
     std::atomic<bool> m_loading{false};
     // Main-thread state.
     bool m_showing = false;
     bool m_muted = false;
-    bool m_closeAsked = false;  // CloseCard was called for the card that is up
+    unsigned m_card = 0;         // the number of the card shown last
+    bool m_closeAsked = false;   // this card's close is on its way
     Clock::time_point m_rewardAt{};
     std::function<void()> m_onSuccess, m_onFailed;
     bool m_wasRunning = false;

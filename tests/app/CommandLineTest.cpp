@@ -32,6 +32,26 @@ TEST(Options, ParsesAndRefuses) {
     EXPECT_EQ(screen.options.windowWidth, 1560);
     EXPECT_EQ(screen.options.windowHeight, 720);
 
+    // --ads: the network's behaviour, and the remote switch on for every
+    // mode but off; without it ads.cfg decides.
+    using services::AdManager;
+    struct Ads {
+        const char* mode;
+        AdManager::Behaviour behaviour;
+        bool switchOn;
+    };
+    for (const Ads a : {Ads{"ready", AdManager::Behaviour::Ready, true}, Ads{"slow", AdManager::Behaviour::Slow, true},
+                        Ads{"failing", AdManager::Behaviour::Failing, true},
+                        Ads{"off", AdManager::Behaviour::Off, false}}) {
+        auto r = ParseOptions({"--ads", a.mode});
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        EXPECT_EQ(app::AdSettings(r.options).behaviour, a.behaviour) << a.mode;
+        EXPECT_EQ(app::AdSwitchOverride(r.options), a.switchOn) << a.mode;
+    }
+    EXPECT_EQ(app::AdSwitchOverride(ParseOptions({}).options), std::nullopt);
+    EXPECT_EQ(app::AdSettings(ParseOptions({}).options).behaviour, AdManager::Behaviour::Ready);
+    EXPECT_NE(app::UsageText().find("--ads MODE"), std::string::npos);
+
     struct Bad {
         std::vector<std::string> args;
         const char* mentions;
@@ -56,6 +76,10 @@ TEST(Options, ParsesAndRefuses) {
         {{"--window", "1280"}, "--window"},
         {{"--window", "1280x20"}, "--window"},
         {{"--window", "x720"}, "--window"},
+        {{"--ads"}, "--ads needs a mode: ready, slow, failing or off"},
+        {{"--ads", "Ready"}, "--ads: no mode named 'Ready'; the modes are ready, slow, failing and off"},
+        {{"--ads", "--headless"}, "--ads needs a mode"},
+        {{"--ads", "off", "--ads", "ready"}, "'--ads' is given twice"},
     };
     for (const auto& b : bad) {
         auto r = ParseOptions(b.args);
@@ -79,6 +103,7 @@ TEST(GameBinary, ExitCodes) {
     EXPECT_EQ(RunGame("--version"), 0);
     EXPECT_EQ(RunGame("--help"), 0);
     EXPECT_EQ(RunGame("--no-such-option"), 2);
+    EXPECT_EQ(RunGame("--ads sometimes"), 2);
     EXPECT_EQ(RunGame("--headless --frames 5 --seed 3 --data-dir " + data.string()), 0);
     EXPECT_EQ(RunGame("--headless --ui-sample --frames 3 --data-dir " + data.string()), 0);
     EXPECT_EQ(RunGame("--play-level 12 --headless --frames 3 --data-dir " + data.string()), 2);

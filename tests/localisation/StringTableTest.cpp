@@ -87,7 +87,7 @@ TEST(StringTable, TheGamesTableHasEveryIdInBothLanguages) {
     std::string error;
     const auto rows = LocManager::GetLanguageStrings(assets, error);
     ASSERT_EQ(error, "");
-    EXPECT_EQ(rows.size(), 305u);
+    EXPECT_EQ(rows.size(), 309u);
     for (const std::string& problem : localisation::CheckStringTable(rows)) ADD_FAILURE() << problem;
 
     // The ID column of every named line is its LocIDs name: the check that

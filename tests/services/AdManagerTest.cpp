@@ -27,9 +27,9 @@ protected:
         std::filesystem::create_directories(folder);
     }
     void WriteConfig(const std::string& text) { std::ofstream(folder / "ads.cfg") << text; }
-    AdManager& Start(AdManager::Behaviour behaviour) {
+    AdManager& Start(AdManager::Behaviour behaviour, std::chrono::milliseconds rewardAfter = 30ms) {
         AdManager& ads = world.AddService<AdManager>();
-        ads.Init(folder, {behaviour, 5ms, 60ms, 30ms});
+        ads.Init(folder, {behaviour, 5ms, 60ms, rewardAfter});
         EXPECT_TRUE(Until([&] { return ads.switchArrived(); }));
         return ads;
     }
@@ -100,6 +100,52 @@ TEST_F(AdManagerTest, AWatchedAdPausesTheGameAndPaysOnceAnEarlyCloseDoesNot) {
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(failures, 1);
     EXPECT_TRUE(world.runSwitch());
+}
+
+TEST_F(AdManagerTest, ACardClosedLongBeforeItsRewardClosesAtOnceForNothing) {
+    // The network waits on the far reward while the close is posted.
+    WriteConfig("AdsEnabled_0.8=true\n");
+    AdManager& ads = Start(AdManager::Behaviour::Ready, 60s);
+    ads.FetchRewardedAd();
+    ASSERT_TRUE(Until([&] { return ads.RewardedAdAvailable(); }));
+    ads.ShowRewardedAd(success(), failure());
+    ads.Poll(world);
+    EXPECT_GT(ads.cardSecondsLeft(), 50);
+    std::this_thread::sleep_for(5ms);
+    ads.CloseCard();
+    ASSERT_TRUE(Until([&] { return failures == 1; }));
+    EXPECT_EQ(successes, 0);
+    EXPECT_FALSE(ads.showing());
+    EXPECT_TRUE(world.runSwitch());
+}
+
+TEST_F(AdManagerTest, AnEarlierCardsTimerNeverPaysTheNextCard) {
+    WriteConfig("AdsEnabled_0.8=true\n");
+    AdManager& ads = Start(AdManager::Behaviour::Ready, 300ms);
+    ads.FetchRewardedAd();
+    ASSERT_TRUE(Until([&] { return ads.RewardedAdAvailable(); }));
+    ads.ShowRewardedAd(success(), failure());
+    const auto firstShown = std::chrono::steady_clock::now();
+    ads.CloseCard();
+    ads.CloseCard();  // a second press of the same close
+    ASSERT_TRUE(Until([&] { return failures == 1; }));
+    ASSERT_TRUE(Until([&] { return ads.RewardedAdAvailable(); }));
+
+    // The next card starts well before the first one's timer runs out.
+    std::this_thread::sleep_until(firstShown + 150ms);
+    ads.ShowRewardedAd(success(), failure());
+    const auto secondShown = std::chrono::steady_clock::now();
+    std::this_thread::sleep_until(firstShown + 380ms);
+    ads.Poll(world);
+    EXPECT_TRUE(ads.showing()) << "the second press closed nothing";
+    if (std::chrono::steady_clock::now() - secondShown < 290ms) {  // a stalled machine proves nothing
+        EXPECT_FALSE(ads.rewardEarned()) << "the first card's timer paid the second";
+        EXPECT_GT(ads.cardSecondsLeft(), 0);
+    }
+    ASSERT_TRUE(Until([&] { return ads.rewardEarned(); }));
+    ads.CloseCard();
+    ASSERT_TRUE(Until([&] { return successes == 1; }));
+    EXPECT_EQ(failures, 1);
 }
 
 TEST_F(AdManagerTest, AFailingOrAbsentNetworkNeverLoadsAndAShowFailsAtOnce) {

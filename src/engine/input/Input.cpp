@@ -43,6 +43,7 @@ void Input::Update(bool multiTouchEnabled) {
         f.changedThisFrame = false;
     }
     for (auto& k : m_keys) k &= kHeld;
+    m_focusLost = false;
 
     m_events.clear();
     m_events.swap(m_carried);
@@ -60,6 +61,10 @@ void Input::Update(bool multiTouchEnabled) {
                 waitingKeys[k] = true;
                 m_carried.push_back(e);
             }
+            continue;
+        }
+        if (e.type == InputEvent::Type::FocusLost) {
+            m_focusLost = true;
             continue;
         }
         if (e.type == InputEvent::Type::Hover) {
@@ -179,6 +184,13 @@ bool Input::GetKey(KeyCode key) const {
 bool Input::GetKeyDown(KeyCode key) const {
     const auto k = static_cast<size_t>(key);
     return k < m_keys.size() && (m_keys[k] & kDown);
+}
+
+bool Input::UseKeyDown(KeyCode key) {
+    const auto k = static_cast<size_t>(key);
+    if (k >= m_keys.size() || !(m_keys[k] & kDown)) return false;
+    m_keys[k] &= static_cast<std::uint8_t>(~kDown);
+    return true;
 }
 
 bool Input::GetKeyUp(KeyCode key) const {

@@ -48,6 +48,18 @@ public:
     bool GetKey(KeyCode key) const;      // held now
     bool GetKeyDown(KeyCode key) const;  // went down this frame
     bool GetKeyUp(KeyCode key) const;    // came up this frame
+    // Takes this frame's press of `key`: readers after this one see no
+    // GetKeyDown for it (the key still reads as held). For a handler that
+    // acts on a press that nothing under it may act on too (a back key
+    // closing a card over a screen with a back button of its own). True
+    // when there was a press to take.
+    bool UseKeyDown(KeyCode key);
+
+    // --- focus -----------------------------------------------------------------
+    // The game lost the player's attention this frame (its window lost
+    // focus, or the app went to the background). Held fingers and keys were
+    // cancelled and released by the source before it.
+    bool focusLostThisFrame() const { return m_focusLost; }
 
     // --- pointer ---------------------------------------------------------------
     // Where the mouse (or the last finger seen) is, in screen points.
@@ -88,6 +100,7 @@ private:
     Touch m_noTouch;
     std::uint64_t m_nextOrder = 0;
     bool m_multiTouch = true;
+    bool m_focusLost = false;
 };
 
 }  // namespace engine

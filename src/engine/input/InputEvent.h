@@ -1,6 +1,8 @@
 #pragma once
 // What an InputSource reports: pointer presses, moves and releases by finger,
-// mouse hovering, and key presses, in the order they happened.
+// mouse hovering, key presses, and the game losing the player's attention
+// (its window losing focus, the app going to the background), in the order
+// they happened.
 #include <cstdint>
 
 #include "engine/core/Math.h"
@@ -17,6 +19,7 @@ struct InputEvent {
         Hover,  // the mouse moved with no button held
         KeyDown,
         KeyUp,
+        FocusLost,
     };
     Type type = Type::Hover;
     int fingerId = 0;  // pointer events: the source's small finger number (mouse = 0)
@@ -27,6 +30,7 @@ struct InputEvent {
         return {type, finger, at, KeyCode::None};
     }
     static InputEvent KeyEvent(Type type, KeyCode key) { return {type, 0, {}, key}; }
+    static InputEvent FocusLostEvent() { return {Type::FocusLost, 0, {}, KeyCode::None}; }
 };
 
 }  // namespace engine

@@ -46,6 +46,10 @@ void ScriptedInputSource::KeyUp(KeyCode key) {
     m_queue.push_back(InputEvent::KeyEvent(InputEvent::Type::KeyUp, key));
 }
 
+void ScriptedInputSource::LoseFocus() {
+    m_queue.push_back(InputEvent::FocusLostEvent());
+}
+
 void ScriptedInputSource::PressKey(KeyCode key) {
     KeyDown(key);
     KeyUp(key);

@@ -36,6 +36,9 @@ public:
     // Down next frame, up the one after.
     void PressKey(KeyCode key);
 
+    // The game losing the player's attention (its window losing focus).
+    void LoseFocus();
+
     void RequestQuit() { m_quit = true; }
     bool quitRequested() const override { return m_quit || (m_live && m_live->quitRequested()); }
 

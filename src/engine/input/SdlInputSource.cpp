@@ -77,10 +77,14 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
             m_quit = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelEverything();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                CancelEverything();
+                m_queue.push_back(InputEvent::FocusLostEvent());
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             CancelEverything();
+            m_queue.push_back(InputEvent::FocusLostEvent());
             break;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;

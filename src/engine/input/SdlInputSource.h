@@ -7,7 +7,8 @@
 // the fallback size, 1280x720 unless set. Mouse events SDL makes up from
 // touches, and touches it makes up from the mouse, are skipped so one press is
 // one finger. When the window loses focus every held finger is cancelled and
-// every held key released, so nothing stays stuck down.
+// every held key released, so nothing stays stuck down, and a FocusLost event
+// follows (the same when the app is about to go to the background).
 //
 // The windowed host either lets Collect drain SDL's queue (it pumps it) or
 // calls Pump itself before the frame to see quitRequested early; a listener

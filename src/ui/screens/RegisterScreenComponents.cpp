@@ -4,11 +4,13 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/BindableMethods.h"
+#include "ui/screens/AdCard.h"
 #include "ui/screens/AudioUITrigger.h"
 #include "ui/screens/CurrencyCount.h"
 #include "ui/screens/PersistentRoot.h"
 #include "ui/screens/PopupTexts.h"
 #include "ui/screens/ProgressNotice.h"
+#include "ui/screens/RoundPauser.h"
 
 namespace ui {
 
@@ -20,6 +22,12 @@ void RegisterScreenComponents() {
         ComponentRegistry::Register<PersistentRoot>();
         ComponentRegistry::Register<PopupTexts>();
         ComponentRegistry::Register<ProgressNotice>();
+        ComponentRegistry::Register<RoundPauser>();
+        ComponentRegistry::Register<AdCard>()
+            .Field("card", &AdCard::card)
+            .Field("countdownText", &AdCard::countdownText)
+            .Field("closeButton", &AdCard::closeButton)
+            .Attach(BindableMethods::For<AdCard>().Method("Close", &AdCard::Close));
         ComponentRegistry::Register<CurrencyCount>().Field("currency", &CurrencyCount::currency);
         ComponentRegistry::Register<AudioUITrigger>()
             .Field("oneShotSounds", &AudioUITrigger::oneShotSounds)

@@ -256,6 +256,30 @@ TEST(InputKeys, APressWithinOneFrameIsDownThenUp) {
     EXPECT_FALSE(r.input.GetKey(KeyCode::Count));
 }
 
+TEST(InputKeys, APressTakenByOneReaderIsGoneForTheRestOfTheFrame) {
+    Rig r;
+    r.script->PressKey(KeyCode::Escape);
+    r.Frame();
+    EXPECT_TRUE(r.input.UseKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(r.input.GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(r.input.GetKey(KeyCode::Escape)) << "still held";
+    EXPECT_FALSE(r.input.UseKeyDown(KeyCode::Escape)) << "taken once";
+    EXPECT_FALSE(r.input.UseKeyDown(KeyCode::X));
+    r.Frame();
+    EXPECT_TRUE(r.input.GetKeyUp(KeyCode::Escape)) << "its release comes as usual";
+}
+
+TEST(InputFocus, AFocusLossIsReportedForOneFrameInItsOrder) {
+    Rig r;
+    r.script->Press(0, {5, 5});
+    r.script->LoseFocus();
+    r.Frame();
+    EXPECT_TRUE(r.input.focusLostThisFrame());
+    EXPECT_EQ(r.Phase(0), TouchPhase::Began) << "the loss moves no finger";
+    r.Frame();
+    EXPECT_FALSE(r.input.focusLostThisFrame());
+}
+
 TEST(InputKeys, NamesReadBack) {
     for (int i = 1; i < kKeyCodeCount; ++i) {
         const auto key = static_cast<KeyCode>(i);

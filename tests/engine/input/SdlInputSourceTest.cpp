@@ -150,22 +150,36 @@ TEST_F(SdlInput, KeysWithBackAsEscapeAndRepeatsIgnored) {
     EXPECT_EQ(SdlInputSource::TranslateKey(SDLK_RETURN), KeyCode::Return);
 }
 
-TEST_F(SdlInput, LosingFocusLetsGoOfEverything) {
+TEST_F(SdlInput, LosingFocusLetsGoOfEverythingAndIsReportedForOneFrame) {
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
     Key(SDL_KEYDOWN, SDLK_SPACE);
     input->Update(true);
+    EXPECT_FALSE(input->focusLostThisFrame());
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     Push(focus);
     input->Update(true);
+    EXPECT_TRUE(input->focusLostThisFrame());
     EXPECT_EQ(input->GetTouch(0).phase, TouchPhase::Canceled);
     EXPECT_TRUE(input->GetKeyUp(KeyCode::Space));
     // The release that arrives later changes nothing.
     Mouse(SDL_MOUSEBUTTONUP, 10, 10);
     input->Update(true);
+    EXPECT_FALSE(input->focusLostThisFrame());
     input->Update(true);
     EXPECT_EQ(input->touchCount(), 0);
+
+    // Going to the background is the same loss; other window events are not.
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(focus);
+    input->Update(true);
+    EXPECT_FALSE(input->focusLostThisFrame());
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    Push(background);
+    input->Update(true);
+    EXPECT_TRUE(input->focusLostThisFrame());
 }
 
 TEST_F(SdlInput, QuitRequestAndRawEventsReachTheHost) {

@@ -222,10 +222,8 @@ protected:
     game::Character& Round(int savedCoins, std::optional<Ads> ads = std::nullopt) {
         StartApp(7, 4);
         if (ads) {
-            std::filesystem::create_directories(m_adsFolder.path());
-            std::ofstream(m_adsFolder.path() / "ads.cfg") << "AdsEnabled_0.8=true\n";
-            auto& network = world().AddService<services::AdManager>();
-            network.Init(m_adsFolder.path(), {ads->behaviour, {}, {}, ads->rewardAfter});
+            // The game's network started over, switched on, answering at once.
+            services::AdManager::Of(world())->Restart(app().dataDir(), {ads->behaviour, {}, {}, ads->rewardAfter}, true);
             Settle();
         }
         LoadGameScene();
@@ -274,7 +272,6 @@ protected:
     ui::UiDriver Driver() { return ui::UiDriver(world()); }
 
 private:
-    testsupport::TempDataDir m_adsFolder{"round-end-ads"};
 };
 
 TEST_F(RoundEndTest, ACoinContinueThenASecondDeathEndsTheRoundAndPlayAgainCreditsIt) {
