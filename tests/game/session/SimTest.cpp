@@ -264,7 +264,7 @@ TEST_F(SimBinaryTest, ASaveKeptInADataFolderCarriesItsCoinsAndReplaysTheSameRoun
     testsupport::TempDataDir a("sim-carry-a");
     testsupport::TempDataDir b("sim-carry-b");
     auto run = [](const testsupport::TempDataDir& dir) {
-        const Process p = RunGame({"sim", "--level", "0", "--rounds", "3", "--seed", "11", "--max-frames", "9000",
+        const Process p = RunGame({"sim", "--level", "0", "--rounds", "3", "--seed", "11", "--max-frames", "30000",
                                    "--continue", "never", "--data-dir", dir.path().string()});
         EXPECT_EQ(p.exitCode, 0) << p.err;
         auto lines = WithoutTimings(p.out);

@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderService.h"
 #include "game/character/Character.h"
+#include "game/level/Round.h"
 #include "game/session/Session.h"
 #include "game/level/DamageEmitter.h"
 #include "game/level/Obstacle.h"
@@ -264,8 +265,13 @@ bool AutoplayBot::StandingOnBorrowedTime(const Character& character) const {
 void AutoplayBot::RequestHop() {
     engine::ScriptedInputSource* input = source();
     if (!input) return;
-    // Alternate between the two ways a player hops, as chosen by the seed.
-    if (world().random().Chance(0.5f)) {
+    // Alternate between the two ways a player hops, as chosen by the seed:
+    // the key, or a touch on the screen's right third where that hops (no
+    // HUD buttons on screen); the draw is made either way, so a seed plays
+    // the same with and without the HUD.
+    const Round* round = Round::Of(world());
+    const bool thirdsHop = round == nullptr || !round->touchButtonsShown;
+    if (world().random().Chance(0.5f) || !thirdsHop) {
         input->PressKey(engine::KeyCode::Space);
     } else {
         const auto* render = world().GetService<engine::RenderService>();
