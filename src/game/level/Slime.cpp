@@ -93,6 +93,9 @@ void Slime::Update() {
     if (character == nullptr || IsInForcedTutorial(round->highestIngameFTUEAchieved)) return;
 
     const float frameTime = world().time().deltaTime();
+    // Game time standing still (the pause screen) holds the slime where it
+    // is: its catch-up is a step per frame, not per second.
+    if (frameTime <= 0) return;
     if (!character->IsDead()) {
         if (staggeredIncrementing) {
             // A long frame still gives a single step: the timer restarts

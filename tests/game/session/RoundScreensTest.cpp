@@ -17,6 +17,7 @@
 #include "game/character/Character.h"
 #include "game/level/Pickup.h"
 #include "game/level/Round.h"
+#include "game/level/Slime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
 #include "game/session/KitManager.h"
@@ -173,6 +174,10 @@ TEST_F(RoundScreensTest, PauseFreezesGameTimeAndShowsTheEquippedPowersInOrder) {
     round().loadout.EquipPowerup(game::PowerupType::CanTakeFirstHit);
 
     const engine::Vec3 before = session().character()->transform().position();
+    // The slime far below its target, so it would be closing in.
+    game::Slime& slime = *round().slime;
+    slime.currentPos.y -= 3;
+    const float slimeBefore = slime.currentPos.y;
     panel.gameObject().SetActive(true);
     EXPECT_EQ(world().time().timeScale(), 0);
     EXPECT_TRUE(icons[0]->gameObject().activeSelf());
@@ -181,6 +186,7 @@ TEST_F(RoundScreensTest, PauseFreezesGameTimeAndShowsTheEquippedPowersInOrder) {
     input().PressKey(engine::KeyCode::Space);
     Frames(30);
     EXPECT_EQ(session().character()->transform().position(), before) << "no hop while paused";
+    EXPECT_EQ(slime.currentPos.y, slimeBefore) << "the slime holds while paused";
     panel.gameObject().SetActive(false);
     EXPECT_EQ(world().time().timeScale(), 1);
 }
@@ -367,6 +373,49 @@ TEST_F(RoundEndTest, AnAdContinueNeedsTheRewardAndAFailedAdEndsTheRound) {
         EXPECT_EQ(Shown(ui::PanelID::EOR), !k.continues);
         EXPECT_TRUE(world().runSwitch()) << "the round is never left paused";
         EXPECT_EQ(saveGame().record().coins, k.saved) << "an ad continue costs no coins";
+    }
+}
+
+TEST_F(RoundEndTest, DoubleCoinsForAWatchedAdCreditsTwiceTheCoinsOnceAndAFailedAdNothing) {
+    struct Case {
+        const char* name;
+        Behaviour behaviour;
+        bool rewarded;
+        int credited;
+    };
+    const Case cases[] = {{"watched", Behaviour::Ready, true, 2 * 35}, {"no ad loads", Behaviour::Failing, false, 35}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        game::Character& c = Round(0, Ads{k.behaviour});
+        c.MarkContinued();  // straight to the end of the round
+        round().stats.coinsCollected = 35;
+        Settle();
+        ASSERT_EQ(Die(c), ui::PanelID::EOR);
+        engine::GameObject* twice = Driver().Find(ui::PanelID::EOR, "Card/Buttons/DoubleCoins");
+        ASSERT_TRUE(twice);
+        EXPECT_EQ(twice->activeInHierarchy(), k.rewarded) << "offered only with an ad loaded";
+        services::AdManager& ads = *services::AdManager::Of(world());
+        if (k.rewarded) {
+            ASSERT_TRUE(Tap(ui::PanelID::EOR, "Card/Buttons/DoubleCoins", [&] { return ads.showing(); }));
+            Settle();
+            ads.CloseCard();
+            Settle();
+            Frames(2);
+            EXPECT_TRUE(Eor().coinsDoubled());
+            EXPECT_FALSE(twice->activeInHierarchy()) << "once per showing";
+            // A second press (were the button still there) doubles nothing.
+            Eor().DoubleCoins();
+            Settle();
+            ads.CloseCard();
+            Settle();
+            Frames(2);
+        }
+        EXPECT_TRUE(world().runSwitch());
+        FramesUntil([&] { return Eor().countingDone(); }, 900);
+        EXPECT_EQ(Eor().textTotalCoins->text(), std::to_string(k.credited)) << "the count-up starts over";
+        engine::Handle<game::Character> old = &c;
+        ASSERT_TRUE(Tap(ui::PanelID::EOR, "Card/Buttons/PlayAgain", [&] { return !old; }));
+        EXPECT_EQ(saveGame().record().coins, k.credited);
     }
 }
 
