@@ -244,14 +244,25 @@ void World::FlushDestroyed() {
                 }
             });
             // Null the tree's components in the frame lists, then free it.
-            std::unordered_set<Component*> dying;
+            // Every non-null entry of these lists is a live component, so a
+            // flag on the dying ones answers without a set; lists holding
+            // none of them are left alone.
+            bool inFrameLists = false, merging = false;
             ForEachInTree(*root, [&](GameObject& go) {
-                for (auto& c : go.m_components) dying.insert(c.get());
+                for (auto& c : go.m_components) {
+                    c->m_freeing = true;
+                    if (c->m_inFrameLists)
+                        inFrameLists = true;
+                    else
+                        merging = true;
+                }
             });
-            auto isDying = [&](Component* c) { return c && dying.count(c) > 0; };
-            for (auto& phase : m_phaseLists) std::replace_if(phase.begin(), phase.end(), isDying, nullptr);
-            std::erase_if(m_newComponents, isDying);
-            std::erase_if(m_awaitingStart, isDying);
+            auto isDying = [](Component* c) { return c && c->m_freeing; };
+            if (inFrameLists) {
+                for (auto& phase : m_phaseLists) std::replace_if(phase.begin(), phase.end(), isDying, nullptr);
+                std::erase_if(m_awaitingStart, isDying);
+            }
+            if (merging) std::erase_if(m_newComponents, isDying);
             FreeTree(*root);
             freedAny = true;
         }
