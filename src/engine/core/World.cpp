@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <unordered_set>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
@@ -24,7 +28,25 @@ struct World::InvokeEntry {
     bool dead = false;
 };
 
-World::World() : m_clock(std::make_shared<SystemClock>()) {}
+namespace {
+
+// A round ends by freeing a whole level (tens of thousands of small blocks)
+// in one frame. With glibc's fast bins those blocks are merged only when a
+// later frame first asks for a large block, and that frame is the next
+// round's first one, where the level is built. Without fast bins a block is
+// merged as it is freed; small blocks still come from the per-thread cache.
+void FreeSmallBlocksAtOnce() {
+#if defined(__GLIBC__)
+    static const bool once = [] { return mallopt(M_MXFAST, 0) == 1; }();
+    (void)once;
+#endif
+}
+
+}  // namespace
+
+World::World() : m_clock(std::make_shared<SystemClock>()) {
+    FreeSmallBlocksAtOnce();
+}
 
 World::~World() {
     // Tear down without callbacks: the world is going away as a whole.
