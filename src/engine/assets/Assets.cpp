@@ -54,6 +54,8 @@ struct Assets::CacheEntry {
     std::vector<AssetError> errors;  // this file's own problems
     bool missing = false;
     std::atomic<bool> reported{false};  // problems already logged
+    // Asked for since the last ReleaseUnused (guarded by the cache lock).
+    bool used = true;
 };
 
 // One top-level load (and the nested templates it pulls in), on whichever
@@ -65,7 +67,10 @@ public:
     std::shared_ptr<CacheEntry> Load(const std::string& path, const std::function<void(float)>& progress) {
         {
             std::lock_guard lock(m_assets.m_cacheMutex);
-            if (auto it = m_assets.m_cache.find(path); it != m_assets.m_cache.end()) return it->second;
+            if (auto it = m_assets.m_cache.find(path); it != m_assets.m_cache.end()) {
+                it->second->used = true;
+                return it->second;
+            }
         }
         auto entry = std::make_shared<CacheEntry>();
         const std::string file = m_assets.DisplayFile(path + ".json");
@@ -84,7 +89,10 @@ public:
         {
             std::lock_guard lock(m_assets.m_cacheMutex);
             auto [it, inserted] = m_assets.m_cache.emplace(path, entry);
-            if (!inserted) return it->second;  // another load finished it first
+            if (!inserted) {  // another load finished it first
+                it->second->used = true;
+                return it->second;
+            }
         }
         if (!entry->value) m_fresh.push_back(entry);
         return entry;
@@ -501,6 +509,19 @@ bool Assets::ValidateForStartup(const fs::path& stamp) {
 void Assets::ClearCache() {
     std::lock_guard lock(m_cacheMutex);
     m_cache.clear();
+}
+
+void Assets::ReleaseUnused() {
+    std::lock_guard lock(m_cacheMutex);
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        CacheEntry& entry = *it->second;
+        if (!entry.used || !entry.value) {
+            it = m_cache.erase(it);
+        } else {
+            entry.used = false;
+            ++it;
+        }
+    }
 }
 
 }  // namespace engine

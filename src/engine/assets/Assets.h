@@ -98,6 +98,11 @@ public:
 
     // Forgets cached templates (and cached failures): the next load re-reads.
     void ClearCache();
+    // Forgets the templates nobody asked for since the previous call, and
+    // every cached failure; the rest stay parsed. Called between rounds, it
+    // keeps what a round of the same level asks for again (the enemies'
+    // hearts, the character and its items) and lets the rest go.
+    void ReleaseUnused();
 
     void OnFrameStart(World& world) override;
 

@@ -161,6 +161,7 @@ private:
     bool m_started = false;
     bool m_destroyCalled = false;
     bool m_inFrameLists = false;  // merged into the world's per-frame lists
+    bool m_freeing = false;       // its tree is being freed: leaving the world's lists
     bool m_skipUpdate = false;
     bool m_skipFixedUpdate = false;
     bool m_skipLateUpdate = false;

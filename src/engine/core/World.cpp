@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <unordered_set>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
@@ -24,7 +28,25 @@ struct World::InvokeEntry {
     bool dead = false;
 };
 
-World::World() : m_clock(std::make_shared<SystemClock>()) {}
+namespace {
+
+// A round ends by freeing a whole level (tens of thousands of small blocks)
+// in one frame. With glibc's fast bins those blocks are merged only when a
+// later frame first asks for a large block, and that frame is the next
+// round's first one, where the level is built. Without fast bins a block is
+// merged as it is freed; small blocks still come from the per-thread cache.
+void FreeSmallBlocksAtOnce() {
+#if defined(__GLIBC__)
+    static const bool once = [] { return mallopt(M_MXFAST, 0) == 1; }();
+    (void)once;
+#endif
+}
+
+}  // namespace
+
+World::World() : m_clock(std::make_shared<SystemClock>()) {
+    FreeSmallBlocksAtOnce();
+}
 
 World::~World() {
     // Tear down without callbacks: the world is going away as a whole.
@@ -244,14 +266,25 @@ void World::FlushDestroyed() {
                 }
             });
             // Null the tree's components in the frame lists, then free it.
-            std::unordered_set<Component*> dying;
+            // Every non-null entry of these lists is a live component, so a
+            // flag on the dying ones answers without a set; lists holding
+            // none of them are left alone.
+            bool inFrameLists = false, merging = false;
             ForEachInTree(*root, [&](GameObject& go) {
-                for (auto& c : go.m_components) dying.insert(c.get());
+                for (auto& c : go.m_components) {
+                    c->m_freeing = true;
+                    if (c->m_inFrameLists)
+                        inFrameLists = true;
+                    else
+                        merging = true;
+                }
             });
-            auto isDying = [&](Component* c) { return c && dying.count(c) > 0; };
-            for (auto& phase : m_phaseLists) std::replace_if(phase.begin(), phase.end(), isDying, nullptr);
-            std::erase_if(m_newComponents, isDying);
-            std::erase_if(m_awaitingStart, isDying);
+            auto isDying = [](Component* c) { return c && c->m_freeing; };
+            if (inFrameLists) {
+                for (auto& phase : m_phaseLists) std::replace_if(phase.begin(), phase.end(), isDying, nullptr);
+                std::erase_if(m_awaitingStart, isDying);
+            }
+            if (merging) std::erase_if(m_newComponents, isDying);
             FreeTree(*root);
             freedAny = true;
         }

@@ -68,6 +68,23 @@ void QuadDrawer::Draw(const DrawItem& item) {
     DrawPieces(item, q, *picture, silhouette);
 }
 
+namespace {
+
+// Narrows an unscaled copy to the picture's content: the transparent margin
+// left out would blend to the very pixels already there (silhouettes share
+// the picture's alpha, so its content too). False when nothing is left.
+bool ClipToContent(const TextureCache::Entry& picture, SDL_Rect& src, SDL_Rect& dst) {
+    const int x0 = std::max(src.x, picture.contentX), y0 = std::max(src.y, picture.contentY);
+    const int x1 = std::min(src.x + src.w, picture.contentX + picture.contentW);
+    const int y1 = std::min(src.y + src.h, picture.contentY + picture.contentH);
+    if (x1 <= x0 || y1 <= y0) return false;
+    dst = {dst.x + (x0 - src.x), dst.y + (y0 - src.y), x1 - x0, y1 - y0};
+    src = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+}  // namespace
+
 void QuadDrawer::DrawPlain(const DrawItem& item, const Corner (&q)[4]) {
     Color c = Color::Lerp(item.color, item.fillColor, std::clamp(item.fillPhase, 0.0f, 1.0f));
     c.a = item.color.a;
@@ -141,9 +158,10 @@ void QuadDrawer::DrawPieces(const DrawItem& item, const Corner (&q)[4], const Te
                 const int sy0 = static_cast<int>(std::round(c * H) - m * H);
                 const int sy1 = static_cast<int>(std::round(d * H) - m * H);
                 const int dy0 = static_cast<int>(pixelY(c)), dy1 = static_cast<int>(pixelY(d));
-                const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-                const SDL_Rect dst{dx0, dy0, dx1 - dx0, dy1 - dy0};
+                SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+                SDL_Rect dst{dx0, dy0, dx1 - dx0, dy1 - dy0};
                 if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+                if (src.w == dst.w && src.h == dst.h && !ClipToContent(picture, src, dst)) continue;
                 SDL_RenderCopy(m_renderer, picture.texture, &src, &dst);
                 if (flash) SDL_RenderCopy(m_renderer, silhouette->texture, &src, &dst);
                 ++m_pieces;

@@ -35,6 +35,8 @@ int SoftwareDriverIndex() {
 
 RenderService::RenderService(RenderSettings settings)
     : m_settings(std::move(settings)), m_sprites(m_settings.assetRoot) {
+    // Art sizes are known before the first round asks for them.
+    m_sprites.PrefetchHeaders();
     m_outputWidth = std::max(1, m_settings.width);
     m_outputHeight = std::max(1, m_settings.height);
     if (!m_settings.headless && !OpenWindow()) {

@@ -1,5 +1,7 @@
 #include "engine/render/SpriteLoader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <optional>
@@ -98,7 +100,56 @@ std::string CheckArtFile(const std::filesystem::path& file) {
 }
 
 SpriteLoader::SpriteLoader(std::filesystem::path assetRoot) : m_root(std::move(assetRoot)) {}
-SpriteLoader::~SpriteLoader() = default;
+SpriteLoader::~SpriteLoader() {
+    m_stopPrefetch = true;
+    if (m_prefetcher.joinable()) m_prefetcher.join();
+}
+
+std::optional<SpriteLoader::FileStamp> SpriteLoader::StampOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileStamp{static_cast<std::uintmax_t>(info.st_size),
+                     static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+void SpriteLoader::PrefetchHeaders() {
+    if (m_prefetcher.joinable()) return;
+    m_prefetcher = std::thread([this] { PrefetchAll(); });
+}
+
+void SpriteLoader::PrefetchAll() {
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(m_root, ec), end;
+    for (; !ec && it != end && !m_stopPrefetch; it.increment(ec)) {
+        const std::filesystem::path& file = it->path();
+        const std::string ext = file.extension().string();
+        const bool svg = ext == ".svg";
+        if (!svg && ext != ".png") continue;
+        const std::optional<FileStamp> stamp = StampOf(file);
+        if (!stamp || stamp->size > kMaxArtFileBytes) continue;
+        std::string problem;
+        const std::optional<ImageHeader> header =
+            svg ? ReadSvgHeader(ReadPrefix(file, 64 * 1024), problem) : ReadPngHeader(ReadPrefix(file, 24), problem);
+        // Read again afterwards: a file written meanwhile is left to Find.
+        if (!header || StampOf(file) != stamp) continue;
+        std::lock_guard lock(m_prefetchMutex);
+        m_prefetched[file.lexically_relative(m_root).generic_string()] = Prefetched{*stamp, *header};
+    }
+    m_prefetchDone = !m_stopPrefetch;
+}
+
+std::optional<ImageHeader> SpriteLoader::PrefetchedHeader(const std::string& relative,
+                                                          const std::filesystem::path& file) {
+    Prefetched found;
+    {
+        std::lock_guard lock(m_prefetchMutex);
+        auto it = m_prefetched.find(relative);
+        if (it == m_prefetched.end()) return std::nullopt;
+        found = it->second;
+    }
+    if (StampOf(file) != found.stamp) return std::nullopt;
+    return found.header;
+}
 
 const ArtImage* SpriteLoader::Find(std::string_view resourcePath) {
     std::string key(resourcePath);
@@ -128,21 +179,24 @@ const ArtImage* SpriteLoader::Find(std::string_view resourcePath) {
     std::error_code ec;
     for (const auto& [relative, format] : candidates) {
         std::filesystem::path file = m_root / relative;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
-        std::string problem;
-        std::optional<ImageHeader> header;
-        if (!SizeWithinLimit(file, problem)) {
-            Log::Errorf("Sprite art '{}' cannot be used: it {}", relative, problem);
-            return remember(nullptr);
-        }
-        if (format == ArtFormat::Svg) {
-            header = ReadSvgHeader(ReadPrefix(file, 64 * 1024), problem);
-        } else {
-            header = ReadPngHeader(ReadPrefix(file, 24), problem);
-        }
+        // Read ahead from this very file, unchanged since, or read now.
+        std::optional<ImageHeader> header = PrefetchedHeader(relative, file);
         if (!header) {
-            Log::Errorf("Sprite art '{}' cannot be used: {}", relative, problem);
-            return remember(nullptr);
+            if (!std::filesystem::is_regular_file(file, ec)) continue;
+            std::string problem;
+            if (!SizeWithinLimit(file, problem)) {
+                Log::Errorf("Sprite art '{}' cannot be used: it {}", relative, problem);
+                return remember(nullptr);
+            }
+            if (format == ArtFormat::Svg) {
+                header = ReadSvgHeader(ReadPrefix(file, 64 * 1024), problem);
+            } else {
+                header = ReadPngHeader(ReadPrefix(file, 24), problem);
+            }
+            if (!header) {
+                Log::Errorf("Sprite art '{}' cannot be used: {}", relative, problem);
+                return remember(nullptr);
+            }
         }
         auto image = std::make_unique<ArtImage>();
         image->id = static_cast<TextureId>(m_images.size());

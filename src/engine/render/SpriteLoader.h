@@ -6,15 +6,19 @@
 // the TextureCache when a window draws them. A path that is refused, missing
 // or unreadable is logged once and resolves to nothing (the sprite draws
 // nothing and its bounds shrink to its position).
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/DrawItem.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -69,11 +73,42 @@ public:
 
     size_t artCount() const { return m_images.size(); }
 
+    // Reads the headers of the art files under the root on a thread of its
+    // own (once; later calls do nothing), so art asked for the first time
+    // (a round's first frame) costs one look at its file instead of opening
+    // and reading it. A header read ahead is used only while its file keeps
+    // the size and modification time it had then; anything else is read as
+    // without it.
+    void PrefetchHeaders();
+    // True once the headers have all been read ahead.
+    bool headersPrefetched() const { return m_prefetchDone; }
+
 private:
+    struct FileStamp {
+        std::uintmax_t size = 0;
+        std::int64_t modifiedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    struct Prefetched {
+        FileStamp stamp;
+        ImageHeader header;
+    };
+    static std::optional<FileStamp> StampOf(const std::filesystem::path& file);
+    void PrefetchAll();
+    // The header read ahead for `relative` (a file path under the root),
+    // when its file is unchanged since.
+    std::optional<ImageHeader> PrefetchedHeader(const std::string& relative, const std::filesystem::path& file);
+
     std::filesystem::path m_root;
     std::vector<std::unique_ptr<ArtImage>> m_images;
     // Resource path as asked -> image (nullptr remembered for failures).
     std::unordered_map<std::string, const ArtImage*> m_byPath;
+
+    std::mutex m_prefetchMutex;
+    std::unordered_map<std::string, Prefetched> m_prefetched;  // by file path under the root
+    std::atomic<bool> m_stopPrefetch{false};
+    std::atomic<bool> m_prefetchDone{false};
+    std::thread m_prefetcher;  // last: stops before the rest goes
 };
 
 }  // namespace engine

@@ -53,6 +53,28 @@ bool FullyOpaque(SDL_Surface* s) {
     return opaque;
 }
 
+// The bounding box of the pixels with any opacity; empty when none has.
+SDL_Rect ContentRect(SDL_Surface* s) {
+    if (SDL_LockSurface(s) != 0) return {0, 0, s->w, s->h};
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                                 y * s->pitch);
+        int first = 0;
+        while (first < s->w && (row[first] >> 24) == 0) ++first;
+        if (first == s->w) continue;
+        int last = s->w - 1;
+        while ((row[last] >> 24) == 0) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        if (y0 == s->h) y0 = y;
+        y1 = y;
+    }
+    SDL_UnlockSurface(s);
+    if (x1 < 0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 // SVG rasterisation touches nothing shared, so it may run on any thread.
 SDL_Surface* RasteriseSvgFrom(SDL_RWops* rw, int width, int height) {
     if (!rw) return nullptr;
@@ -147,10 +169,15 @@ const TextureCache::Entry* TextureCache::Store(std::uint64_t key, const ArtImage
     }
     if (silhouette) MakeSilhouette(surface);
     const bool opaque = !silhouette && (knownOpaque ? *knownOpaque : FullyOpaque(surface));
+    const SDL_Rect content = opaque ? SDL_Rect{0, 0, surface->w, surface->h} : ContentRect(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
     Entry entry;
     entry.width = surface->w;
     entry.height = surface->h;
+    entry.contentX = content.x;
+    entry.contentY = content.y;
+    entry.contentW = content.w;
+    entry.contentH = content.h;
     SDL_FreeSurface(surface);
     if (!texture) {
         Log::Errorf("Sprite art '{}' could not be made into a texture: {}", art.path, SDL_GetError());

@@ -42,6 +42,10 @@ public:
         long lastUsedFrame = 0;
         // Every pixel fully opaque: may be copied without blending.
         bool opaque = false;
+        // The smallest rectangle (texture pixels) outside which every pixel
+        // is fully transparent: blending draws nothing there, so an unscaled
+        // copy may leave it out. Empty when the whole picture is transparent.
+        int contentX = 0, contentY = 0, contentW = 0, contentH = 0;
     };
 
     // The art rasterised to width x height pixels; nullptr when it cannot

@@ -228,13 +228,14 @@ engine::Routine KitManager::BuildRoutine() {
             list = &levelKitsMedium;
             name = "levelKitsMedium";
         }
-        LevelKit* kit = CreateKit(Draw(*list, name), offInSpaceSpawnPoint);
-        liveKits[static_cast<size_t>(i)] = kit;
+        // Made where it goes (the previous kit's end), so its colliders and
+        // bounds are built in place rather than built off in space and moved.
         LevelKit* previous = liveKits[static_cast<size_t>(i - 1)].Get();
-        if (kit != nullptr && previous != nullptr && previous->endPivot) {
-            kit->transform().SetPosition(previous->endPivot->transform().position());
-            ++spawnedKitCount;
-        }
+        const bool chained = previous != nullptr && previous->endPivot;
+        const engine::Vec3 at = chained ? previous->endPivot->transform().position() : offInSpaceSpawnPoint;
+        LevelKit* kit = CreateKit(Draw(*list, name), at);
+        liveKits[static_cast<size_t>(i)] = kit;
+        if (kit != nullptr && chained) ++spawnedKitCount;
     }
     co_await engine::NextFrame{};
     if (generation == m_buildGeneration) m_building = false;
@@ -315,9 +316,11 @@ void KitManager::ClearMemory() {
 engine::Routine KitManager::ClearMemoryRoutine() {
     engine::Log::Info("ClearMemoryAsync() started");
     const auto began = std::chrono::steady_clock::now();
-    // Templates only the asset cache still holds are let go; this kit
-    // manager keeps its own kits, so the next round builds without parsing.
-    if (engine::Assets* a = assets()) a->ClearCache();
+    // Templates the last round did not ask the asset cache for are let go;
+    // the ones it did (hearts, the character, its items) are asked for again
+    // in the next round's first frame, and this kit manager keeps its own
+    // kits, so the next round builds without parsing.
+    if (engine::Assets* a = assets()) a->ReleaseUnused();
     co_await engine::NextFrame{};
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - began;
     engine::Log::Infof("ClearMemoryAsync() Completed in {}", elapsed.count());

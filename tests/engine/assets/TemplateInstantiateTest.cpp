@@ -156,6 +156,31 @@ TEST(TemplateInstantiate, TemplatesAreCachedAndShared) {
     EXPECT_EQ(w.robot->objectCount(), 4u);
 }
 
+TEST(TemplateInstantiate, ReleasingUnusedKeepsWhatWasAskedForSinceTheLastRelease) {
+    AssetWorld w;
+    w.Write("Kits/Heart.json", R"({"name": "Heart"})");
+    w.Write("Kits/Chest.json", R"({"name": "Chest"})");
+    const auto heart = w.assets.LoadTemplate("Kits/Heart");
+    const auto chest = w.assets.LoadTemplate("Kits/Chest");
+    ASSERT_NE(heart, nullptr);
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(w.assets.LoadTemplate("Kits/Missing"), nullptr);
+    w.Write("Kits/Missing.json", R"({"name": "Found"})");
+
+    // Everything was asked for since loading: the templates stay parsed, a
+    // failure is forgotten so a mended file is read.
+    w.assets.ReleaseUnused();
+    EXPECT_EQ(w.assets.LoadTemplate("Kits/Heart"), heart);
+    EXPECT_NE(w.assets.LoadTemplate("Kits/Missing"), nullptr);
+
+    // The chest was not asked for since: it goes and is read afresh.
+    w.assets.ReleaseUnused();
+    EXPECT_EQ(w.assets.LoadTemplate("Kits/Heart"), heart);
+    const auto chestAgain = w.assets.LoadTemplate("Kits/Chest");
+    ASSERT_NE(chestAgain, nullptr);
+    EXPECT_NE(chestAgain, chest);
+}
+
 TEST(TemplateInstantiate, InstancesOfOtherTemplatesAreCopiedInWithOverrides) {
     AssetWorld w;
     // The eye points at its own pupil; the face overrides the instance's

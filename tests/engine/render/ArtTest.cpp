@@ -2,6 +2,10 @@
 // origin, resource paths that must stay in the asset folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageHeader.h"
@@ -141,6 +145,32 @@ TEST(ArtTest, SpritesResolveToWorldSizePivotAndRegion) {
     ASSERT_TRUE(loader.Resolve(Sprite{"Art/head", {100, 80, 50, 50}}, r));
     EXPECT_FLOAT_EQ(r.size.x, 4.0f / 128);
     EXPECT_FALSE(loader.Resolve(Sprite{"Art/head", {200, 0, 10, 10}}, r));
+}
+
+TEST(ArtTest, HeadersReadAheadGiveWayToFilesChangedSince) {
+    TempAssets assets;
+    assets.Write("Art/kept.svg", rendertest::SolidSvg(104, 92, "#fff", 52, 46));
+    assets.Write("Art/redrawn.svg", rendertest::SolidSvg(10, 10, "#fff"));
+    assets.Write("Art/gone.svg", rendertest::SolidSvg(10, 10, "#fff"));
+    SpriteLoader loader(assets.root());
+    loader.PrefetchHeaders();
+    for (int i = 0; i < 5000 && !loader.headersPrefetched(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(loader.headersPrefetched());
+
+    assets.Write("Art/redrawn.svg", rendertest::SolidSvg(300, 20, "#fff"));
+    std::filesystem::remove(assets.root() / "Art/gone.svg");
+    LogCapture log;
+    const ArtImage* kept = loader.Find("Art/kept");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->width, 104);
+    EXPECT_EQ(kept->height, 92);
+    EXPECT_FLOAT_EQ(kept->pivot.x, 0.5f);
+    const ArtImage* redrawn = loader.Find("Art/redrawn");
+    ASSERT_NE(redrawn, nullptr);
+    EXPECT_EQ(redrawn->width, 300);
+    EXPECT_EQ(redrawn->height, 20);
+    EXPECT_EQ(loader.Find("Art/gone"), nullptr);
 }
 
 TEST(ArtTest, BadPathsAreRefusedAndLoggedOnce) {

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "ImageCompare.h"
 #include "RenderFixture.h"
 #include "StarterScene.h"
@@ -43,6 +45,37 @@ TEST(TextureCacheTest, ArtIsRasterisedOnceAtTheSizeItIsDrawn) {
     EXPECT_EQ(cache.textureCount(), 2u);
     cache.Trim(scene.world().time().frameCount() + 1000, 10);
     EXPECT_EQ(cache.textureCount(), 0u);
+}
+
+TEST(TextureCacheTest, TransparentMarginsAreLeftOutOfUnscaledCopiesWithoutMovingThePicture) {
+    TempAssets assets;
+    // 64 x 64 art whose only visible pixels are a 16 x 8 bar at (24, 8).
+    assets.Write("Art/bar.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="-32 -32 64 64">)"
+                 R"(<rect x="-8" y="-24" width="16" height="8" fill="#ff0000"/></svg>)");
+    assets.Write("Art/clear.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"></svg>)");
+    RenderWorld scene(true, assets.root(), 320, 180);
+    scene.AddCamera(0, 0, 180.0f / 2 / 128);  // 128 px per unit: the art's own size
+    scene.world().CreateGameObject("Bar").AddComponent<SpriteRenderer>().sprite = Sprite("Art/bar");
+    scene.world().CreateGameObject("Clear").AddComponent<SpriteRenderer>().sprite = Sprite("Art/clear");
+    scene.world().Tick(1.0f / 60);
+
+    TextureCache& cache = *scene.render().textures();
+    const TextureCache::Entry* bar = cache.Get(scene.render().sprites().Find("Art/bar")->id, 64, 64);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ((std::array{bar->contentX, bar->contentY, bar->contentW, bar->contentH}),
+              (std::array{24, 8, 16, 8}));
+    const TextureCache::Entry* clear = cache.Get(scene.render().sprites().Find("Art/clear")->id, 8, 8);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->contentW * clear->contentH, 0);
+
+    // The picture's top-left corner lands on (128, 58): the bar covers
+    // x 152..167 and y 66..73 and nothing else is drawn.
+    const rendertest::Image shot = scene.Snapshot();
+    const std::pair<int, int> inside[] = {{152, 66}, {167, 66}, {152, 73}, {167, 73}};
+    for (const auto& [x, y] : inside) EXPECT_EQ(shot.At(x, y).r, 255) << x << "," << y;
+    const std::pair<int, int> outside[] = {{151, 66}, {168, 66}, {152, 65}, {152, 74}, {160, 90}};
+    for (const auto& [x, y] : outside) EXPECT_EQ(shot.At(x, y).r, 0) << x << "," << y;
 }
 
 TEST(TextureCacheTest, HugePicturesAreCappedAtTheTextureLimit) {
