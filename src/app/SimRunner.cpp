@@ -478,9 +478,9 @@ SimRoundResult SimRunner::PlayRound() {
         const game::KitManager* kits = session.kitManager.Get();
         const double ms = TimedTick(kits && kits->isBuilding());
         ++result.frames;
-        if (leaving && session.character() != character.Get()) {
-            // Play again credited the round and started the next one in
-            // this frame (the frame of a level build).
+        if (leaving && session.character() != nullptr && session.character() != character.Get()) {
+            // Play again credited the round and freed it; the next one
+            // started in this frame (the frame of a level build).
             m_maxBuildFrameMs = std::max(m_maxBuildFrameMs, ms);
             result.saveCoins = save ? save->record().coins : 0;
             result.credited = result.saveCoins - coinsBeforeLeave;

@@ -345,7 +345,16 @@ bool GameLogic::CreditRound() {
 void GameLogic::LeaveEndOfRound(bool nextRound) {
     CreditRound();
     EndGame();
-    if (nextRound) StartGame();
+    if (nextRound) StartGameNextFrame();
+}
+
+void GameLogic::StartGameNextFrame() { StartRoutine(NextRoundRoutine()); }
+
+engine::Routine GameLogic::NextRoundRoutine() {
+    // The old level is freed at the end of this frame; building the new one
+    // in the same frame would make one long frame of both.
+    co_await engine::NextFrame{};
+    StartGame();
 }
 
 void GameLogic::ForfeitRound() {

@@ -98,8 +98,10 @@ public:
     bool CreditRound();
     bool roundCredited() const { return m_roundCredited; }
     // Leaving the end-of-round screen: credits the round, ends it and, with
-    // `nextRound`, starts the next round of the same level.
+    // `nextRound`, starts the next round of the same level in the next frame.
     void LeaveEndOfRound(bool nextRound);
+    // Starts a round one frame from now, once the last one is freed.
+    void StartGameNextFrame();
     // Quitting a running round (from the pause screen): the round is
     // forfeited and the save keeps what it had.
     void ForfeitRound();
@@ -143,6 +145,7 @@ private:
     // The session's screen switcher, or null in a world without screens.
     ScreenSwitcher* screens() const;
     engine::Routine LoadRoutine();
+    engine::Routine NextRoundRoutine();
     engine::Assets* assets() const;
     Round* round() const;
     KitManager* kitManager() const;

@@ -175,7 +175,7 @@ void HudPanel::QuitGame() {
     world().time().SetTimeScale(1);
     // The main menu cannot start a round yet, so the level starts again
     // from its first kit, as leaving the end-of-round screen does.
-    logic->StartGame();
+    logic->StartGameNextFrame();
     if (game::ScreenSwitcher* screens = session->screens.Get()) screens->SwitchToScreen(game::PanelID::Pause, game::PanelID::HUD);
 }
 

@@ -263,6 +263,7 @@ TEST_F(GameLogicTest, ARoundIsCreditedOnceAndAForfeitedRoundNotAtAll) {
     // Leaving after a credit during the count-up ends the round without
     // paying again, and the next round is a round of its own.
     logic->LeaveEndOfRound(true);
+    Frames(1);  // the next round starts a frame after the last one is freed
     EXPECT_EQ(save.record().coins, before.coins + 70);
     EXPECT_EQ(save.record().totalGamesPlayed, before.totalGamesPlayed + 1);
     ASSERT_TRUE(session().character());

@@ -57,6 +57,7 @@ TEST_F(RoundSaveTest, ARoundsTakingsAreCreditedByPlayAgainAndKeptForTheNextGame)
         Frames(1);
     }
     ASSERT_FALSE(first) << "the round did not end in " << kRoundFrameLimit << " frames";
+    Frames(1);  // the next round starts a frame after the last one is freed
     ASSERT_GT(earned.coinsCollected, 0) << "the bot collected nothing: the test shows nothing";
     EXPECT_EQ(round().stats.coinsCollected, 0) << "the new round counts from nothing";
 

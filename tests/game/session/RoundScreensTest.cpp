@@ -151,7 +151,9 @@ TEST_F(RoundScreensTest, TheEndOfRoundCountsUpInTurnAndCreditsTheRoundOnceWhenLe
     EXPECT_EQ(special.text(), "0");
 
     panel.RestartGame();
+    Frames(1);  // the next round starts a frame after the last one is freed
     panel.RestartGame();  // a second tap lands on the next round: it has earned nothing
+    Frames(1);
     EXPECT_EQ(save.record().coins, before.coins + 130);
     EXPECT_EQ(save.record().gems, before.gems + 4);
     EXPECT_EQ(save.record().keys, before.keys + 1);
@@ -304,7 +306,7 @@ TEST_F(RoundEndTest, ACoinContinueThenASecondDeathEndsTheRoundAndPlayAgainCredit
     EXPECT_EQ(saveGame().record().coins, 80) << "nothing is credited before the player leaves";
 
     engine::Handle<game::Character> old = &c;
-    ASSERT_TRUE(Tap(ui::PanelID::EOR, "Card/Buttons/PlayAgain", [&] { return !old; }));
+    ASSERT_TRUE(Tap(ui::PanelID::EOR, "Card/Buttons/PlayAgain", [&] { return !old && session().character(); }));
     EXPECT_EQ(saveGame().record().coins, 80 + 25);
     EXPECT_EQ(saveGame().record().gems, gemsBefore + 2);
     EXPECT_EQ(saveGame().record().totalGamesPlayed, gamesBefore + 1);
@@ -437,7 +439,7 @@ TEST_F(RoundEndTest, EachRoundAfterPlayAgainLaysAFreshStartKitWhosePickupsRollAg
         saveGame().record().coins = 0;  // too few for a continue
         round().stats.coinsCollected = 0;
         ASSERT_EQ(Die(*character), ui::PanelID::EOR);
-        ASSERT_TRUE(Tap(ui::PanelID::EOR, "Card/Buttons/PlayAgain", [&] { return !character; }));
+        ASSERT_TRUE(Tap(ui::PanelID::EOR, "Card/Buttons/PlayAgain", [&] { return !character && session().character(); }));
         character = session().character();
         ASSERT_TRUE(character);
         game::LevelKit* start = kits.liveKits[0].Get();
