@@ -26,7 +26,7 @@ if ! command -v cmake >/dev/null; then
 fi
 echo "Building the game and the benchmarks into $build ..."
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHOPRUN_TESTS=OFF -DHOPRUN_BENCH=ON &&
-       cmake --build "$build" -j"$jobs" --target hoprun reference_workload bench_store; } >"$build.log" 2>&1; then
+       cmake --build "$build" -j"$jobs" --target hoprun reference_workload bench_store bench_hud; } >"$build.log" 2>&1; then
     echo "bench.sh: the build failed (see $build.log; tools/setup.sh installs missing packages)" >&2
     exit 2
 fi
@@ -93,5 +93,14 @@ if [[ -n "$store" ]]; then
     check "one durable save, mean" "$(awk -v us="$store" 'BEGIN { printf "%.3f", us / 1000 }')" 2 ms le
 else
     echo "  skipped: bench_store printed no figure"
+fi
+
+echo "The HUD over a round, nothing changed (bench_hud):"
+hud="$("$build/bench/bench_hud" --benchmark_filter=BM_HudFrameUnchanged --benchmark_format=csv 2>/dev/null |
+    grep '^"BM_HudFrameUnchanged' | head -n 1 | cut -d, -f3 || true)"
+if [[ -n "$hud" ]]; then
+    check "one HUD frame, mean" "$(awk -v us="$hud" 'BEGIN { printf "%.3f", us / 1000 }')" 0.05 ms le
+else
+    echo "  skipped: bench_hud printed no figure"
 fi
 exit "$over"
