@@ -42,9 +42,9 @@ struct LevelCase {
 
 const LevelCase kLevels[] = {
     {0, "Home", 5, 5, "Backgrounds/Background_PortalWorld", services::FXTypes::SmokePuff},
-    {1, "Beach", 5, 5, "Backgrounds/Background_BeachPortal", services::FXTypes::BeachPlatformCrumble},
-    {2, "Space", 5, 5, "Backgrounds/Background_Space_Portal", services::FXTypes::SpacePlatformCrumble},
-    {3, "Lair", 1, 3, "Backgrounds/Background_Lair_Portal", services::FXTypes::LairPlatformCrumble},
+    {1, "Beach", 2, 3, "Backgrounds/Background_BeachPortal", services::FXTypes::BeachPlatformCrumble},
+    {2, "Space", 2, 4, "Backgrounds/Background_Space_Portal", services::FXTypes::SpacePlatformCrumble},
+    {3, "Lair", 0, 2, "Backgrounds/Background_Lair_Portal", services::FXTypes::LairPlatformCrumble},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
