@@ -114,8 +114,19 @@ void LevelCam::Follow() {
     currentPos = placed;
 
     shown->UpdateParallax(placed.x);
-    if (inTumoHuge) {
-        if (BackgroundScroller* huge = tumoHugeBackground.Get()) huge->UpdateParallax(placed.x);
+    BackgroundScroller* huge = inTumoHuge ? tumoHugeBackground.Get() : nullptr;
+    if (huge) huge->UpdateParallax(placed.x);
+    // A shaken view (the camera's draw offset) moves the world, not the
+    // backdrop: the backgrounds move with the offset, so they hold still on
+    // screen and their edges never show, and they stay at their own size.
+    if (const engine::Camera* cam = camera.Get()) {
+        for (BackgroundScroller* bg : {shown, huge}) {
+            if (bg == nullptr) continue;
+            engine::Vec3 at = bg->transform().localPosition();
+            at.x = cam->drawOffset.x;
+            at.y = cam->drawOffset.y;
+            bg->transform().SetLocalPosition(at);
+        }
     }
 }
 

@@ -61,6 +61,24 @@ TEST_F(LevelCamTest, ShowsTheSelectedLevelsMenuBackgroundAsItsChild) {
     EXPECT_EQ(cam->MenuBackgroundPath(), "");
 }
 
+// A shaken view moves the drawn world only: the background moves with the
+// draw offset, so on screen it holds still and never shows its edge.
+TEST_F(LevelCamTest, AShakenViewLeavesTheBackgroundStillOnScreen) {
+    ASSERT_TRUE(cam->background);
+    engine::Camera* camera = cam->camera.Get();
+    ASSERT_NE(camera, nullptr);
+    Runner({0, 2, 0});
+    camera->drawOffset = {0.08f, -0.03f};
+    Frames(1);
+    const engine::Vec3 bg = cam->background->transform().position();
+    const engine::Vec3 eye = cam->transform().position();
+    EXPECT_NEAR(bg.x - eye.x, 0.08f, 1e-4);
+    EXPECT_NEAR(bg.y - eye.y, -0.03f, 1e-4);
+    camera->drawOffset = {};
+    Frames(1);
+    EXPECT_NEAR(cam->background->transform().position().x, cam->transform().position().x, 1e-4);
+}
+
 TEST_F(LevelCamTest, WithForcedHeightTheCameraNeverChangesItsHeightWhileFollowing) {
     game::Character& c = Runner({10, 50, 0});
     cam->ForceOffset();
