@@ -88,6 +88,10 @@ class SimRunnerTest : public SessionFixture {
 protected:
     void SetUp() override {}  // each run starts its own game
 
+    // 150 s: a round's play (twice with a continue), its screens and
+    // their countdowns; short enough to run often.
+    static constexpr int kMaxFrames = 9000;
+
     std::vector<app::SimRoundResult> Run(std::uint64_t seed, int level, int rounds,
                                          app::SimRunner::Setup* setup = nullptr,
                                          std::string* message = nullptr,
@@ -98,9 +102,7 @@ protected:
         options.level = level;
         options.rounds = rounds;
         options.continuePolicy = policy;
-        // 150 s: a round's play (twice with a continue), its screens and
-        // their countdowns; short enough to run often.
-        options.maxFrames = 9000;
+        options.maxFrames = kMaxFrames;
         app::SimRunner runner(app(), options);
         std::string why;
         const auto result = runner.Prepare(why);
@@ -146,13 +148,14 @@ TEST_F(SimRunnerTest, TheSameSeedPlaysTheSameRounds) {
 TEST_F(SimRunnerTest, TheSimulatedPlayerAnswersTheContinueScreenByItsPolicy) {
     // Watching ads, every round that ends on its screens was continued, and
     // a continue costs nothing: the save grows by what play again credits
-    // (a round cut by the frame limit credits nothing).
+    // (a round cut by the frame limit credits nothing, even one cut while
+    // its death's screen is up, which keeps the death's cause).
     const auto watched = Run(5, 0, 3, nullptr, nullptr, app::ContinuePolicy::Ad);
     ASSERT_EQ(watched.size(), 3u);
     int saved = 0, ended = 0;
     for (const app::SimRoundResult& r : watched) {
         SCOPED_TRACE("round " + std::to_string(r.round));
-        if (r.death != "timeout") {
+        if (r.frames < kMaxFrames) {
             ++ended;
             EXPECT_TRUE(r.continued);
             EXPECT_EQ(r.credited, r.coins);
