@@ -25,32 +25,19 @@
 #include "game/level/PlatformVanisher.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelKit.h"
+#include "WorldGame.h"
 #include "support/HeadlessGame.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
-class Lair : public ::testing::Test {
+class Lair : public worldtest::WorldGame {
 protected:
-    void SetUp() override {
-        m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), 5);
-        ASSERT_TRUE(m_app->Init());
-    }
-    void TearDown() override { m_app.reset(); }
+    Lair() : WorldGame("lair", 5) {}
 
-    engine::World& world() { return m_app->world(); }
-    engine::Assets& assets() { return *world().GetService<engine::Assets>(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world().Tick(kFrame);
-    }
-    void Seconds(float s) {
-        const double until = world().time().timeAsDouble() + s;
-        while (world().time().timeAsDouble() < until) world().Tick(kFrame);
-    }
     game::KitManager& LoadKitManager() {
         engine::GameObject* root = assets().Instantiate(assets().LoadTemplate("KitManagers/Lair"));
         EXPECT_NE(root, nullptr);
@@ -58,11 +45,6 @@ protected:
         EXPECT_NE(manager, nullptr);
         Frames(1);
         return *manager;
-    }
-    engine::GameObject& Place(const std::string& path, engine::Vec3 at) {
-        engine::GameObject* root = assets().Instantiate(*assets().LoadTemplate(path), at);
-        EXPECT_NE(root, nullptr) << path;
-        return *root;
     }
     // The character standing on column 2 of a flat lair kit at height 50, in view.
     game::Character& StandingCharacter() {
@@ -78,9 +60,6 @@ protected:
         EXPECT_NEAR(character->transform().position().y, 50, 0.02f);
         return *character;
     }
-
-    testsupport::TempDataDir m_dataDir{"lair"};
-    std::unique_ptr<app::GameApp> m_app;
 };
 
 TEST_F(Lair, ItsKitManagerDrawsOnlyLairKitsBuiltFromLairLedges) {

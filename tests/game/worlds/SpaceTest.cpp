@@ -28,36 +28,18 @@
 #include "game/session/KitManager.h"
 #include "game/session/LevelKit.h"
 #include "services/FXTypes.h"
+#include "WorldGame.h"
 #include "support/HeadlessGame.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr engine::Vec3 kKitAt{0, 50, 0};
 
-class SpaceLevel : public ::testing::Test {
+class SpaceLevel : public worldtest::WorldGame {
 protected:
-    void SetUp() override {
-        m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), 3);
-        ASSERT_TRUE(m_app->Init());
-    }
-    void TearDown() override { m_app.reset(); }
+    SpaceLevel() : WorldGame("space", 3) {}
 
-    engine::World& world() { return m_app->world(); }
-    engine::Assets& assets() { return *world().GetService<engine::Assets>(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world().Tick(kFrame);
-    }
-    void Seconds(float s) {
-        const double until = world().time().timeAsDouble() + s;
-        while (world().time().timeAsDouble() < until) world().Tick(kFrame);
-    }
-    engine::GameObject& Place(const std::string& path, engine::Vec3 at) {
-        engine::GameObject* object = assets().Instantiate(*assets().LoadTemplate(path), at);
-        EXPECT_NE(object, nullptr) << path;
-        return *object;
-    }
     game::KitManager& LoadKitManager() {
         engine::GameObject* root = assets().Instantiate(assets().LoadTemplate("KitManagers/Space"));
         EXPECT_NE(root, nullptr);
@@ -87,9 +69,6 @@ protected:
         shield->blockDuration = 1000;
         ASSERT_TRUE(c.IsBlocking());
     }
-
-    testsupport::TempDataDir m_dataDir{"space"};
-    std::unique_ptr<app::GameApp> m_app;
 };
 
 std::string Leaf(const std::string& path) { return path.substr(path.rfind('/') + 1); }

@@ -20,31 +20,17 @@
 #include "game/level/Obstacle.h"
 #include "game/session/KitManager.h"
 #include "game/session/LevelKit.h"
+#include "WorldGame.h"
 #include "support/HeadlessGame.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 
-class Worlds : public ::testing::Test {
+class Worlds : public worldtest::WorldGame {
 protected:
-    void SetUp() override {
-        m_app = testsupport::MakeHeadlessGame(m_dataDir.path(), 13);
-        ASSERT_TRUE(m_app->Init());
-    }
-    void TearDown() override { m_app.reset(); }
+    Worlds() : WorldGame("worlds", 13) {}
 
-    engine::World& world() { return m_app->world(); }
-    engine::Assets& assets() { return *world().GetService<engine::Assets>(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world().Tick(kFrame);
-    }
-    engine::GameObject& Place(const std::string& path, engine::Vec3 at) {
-        engine::GameObject* root = assets().Instantiate(*assets().LoadTemplate(path), at);
-        EXPECT_NE(root, nullptr) << path;
-        return *root;
-    }
     // The character on column 2 of a flat start kit at height 50, in the
     // round's scene, past its first moments of grace.
     game::Character& StandingCharacter() {
@@ -59,9 +45,6 @@ protected:
         EXPECT_NEAR(character->transform().position().y, 50, 0.02f);
         return *character;
     }
-
-    testsupport::TempDataDir m_dataDir{"worlds"};
-    std::unique_ptr<app::GameApp> m_app;
 };
 
 struct FigureCase {
