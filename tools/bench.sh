@@ -86,21 +86,22 @@ else
     echo "  skipped: $fps"
 fi
 
+# One Google Benchmark's mean against its budget in ms: program, benchmark,
+# label, budget (the programs report microseconds).
+gbench() {
+    local us
+    us="$("$build/bench/$1" --benchmark_filter="$2" --benchmark_format=csv 2>/dev/null |
+        grep "^\"$2" | head -n 1 | cut -d, -f3 || true)"
+    if [[ -n "$us" ]]; then
+        check "$3" "$(awk -v us="$us" 'BEGIN { printf "%.3f", us / 1000 }')" "$4" ms le
+    else
+        echo "  skipped: $1 printed no figure"
+    fi
+}
+
 echo "Storing the save game (bench_store):"
-store="$("$build/bench/bench_store" --benchmark_filter=BM_SaveGameWrite --benchmark_format=csv 2>/dev/null |
-    grep '^"BM_SaveGameWrite' | head -n 1 | cut -d, -f3 || true)"
-if [[ -n "$store" ]]; then
-    check "one durable save, mean" "$(awk -v us="$store" 'BEGIN { printf "%.3f", us / 1000 }')" 2 ms le
-else
-    echo "  skipped: bench_store printed no figure"
-fi
+gbench bench_store BM_SaveGameWrite "one durable save, mean" 2
 
 echo "The HUD over a round, nothing changed (bench_hud):"
-hud="$("$build/bench/bench_hud" --benchmark_filter=BM_HudFrameUnchanged --benchmark_format=csv 2>/dev/null |
-    grep '^"BM_HudFrameUnchanged' | head -n 1 | cut -d, -f3 || true)"
-if [[ -n "$hud" ]]; then
-    check "one HUD frame, mean" "$(awk -v us="$hud" 'BEGIN { printf "%.3f", us / 1000 }')" 0.05 ms le
-else
-    echo "  skipped: bench_hud printed no figure"
-fi
+gbench bench_hud BM_HudFrameUnchanged "one HUD frame, mean" 0.05
 exit "$over"
