@@ -17,6 +17,10 @@ SDL_Color Bytes(const Color& c) {
     return {c.R8(), c.G8(), c.B8(), c.A8()};
 }
 
+soft::Tint TintOf(SDL_Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
 }  // namespace
 
 void QuadDrawer::BeginWorld(Rect view, SDL_FRect pixels, float pixelsPerUnit) {
@@ -89,11 +93,17 @@ void QuadDrawer::DrawPlain(const DrawItem& item, const Corner (&q)[4]) {
     Color c = Color::Lerp(item.color, item.fillColor, std::clamp(item.fillPhase, 0.0f, 1.0f));
     c.a = item.color.a;
     const SDL_Color bytes = Bytes(c);
+    ++m_pieces;
+    if (m_canvas) {
+        soft::Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {q[i].x, q[i].y, 0, 0};
+        m_canvas->Quad(nullptr, v, TintOf(bytes), soft::Blend::Alpha);
+        return;
+    }
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {{q[i].x, q[i].y}, bytes, {0, 0}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(m_renderer, nullptr, v, 4, kIndices, 6);
-    ++m_pieces;
 }
 
 void QuadDrawer::DrawPieces(const DrawItem& item, const Corner (&q)[4], const TextureCache::Entry& picture,
@@ -123,14 +133,17 @@ void QuadDrawer::DrawPieces(const DrawItem& item, const Corner (&q)[4], const Te
 
     // An opaque picture drawn opaque needs no blending: a plain copy is
     // several times cheaper for the software renderer (full-screen layers).
-    SDL_SetTextureBlendMode(picture.texture,
-                            picture.opaque && baseBytes.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const bool plainCopy = picture.opaque && baseBytes.a == 255;
+    if (m_canvas && (!picture.soft || (flash && !silhouette->soft))) return;
+    if (!m_canvas) SDL_SetTextureBlendMode(picture.texture, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (axisAligned) {
-        SDL_SetTextureColorMod(picture.texture, baseBytes.r, baseBytes.g, baseBytes.b);
-        SDL_SetTextureAlphaMod(picture.texture, baseBytes.a);
-        if (flash) {
-            SDL_SetTextureColorMod(silhouette->texture, fillBytes.r, fillBytes.g, fillBytes.b);
-            SDL_SetTextureAlphaMod(silhouette->texture, fillBytes.a);
+        if (!m_canvas) {
+            SDL_SetTextureColorMod(picture.texture, baseBytes.r, baseBytes.g, baseBytes.b);
+            SDL_SetTextureAlphaMod(picture.texture, baseBytes.a);
+            if (flash) {
+                SDL_SetTextureColorMod(silhouette->texture, fillBytes.r, fillBytes.g, fillBytes.b);
+                SDL_SetTextureAlphaMod(silhouette->texture, fillBytes.a);
+            }
         }
         const double left = q[0].x, right = q[1].x, top = q[3].y, bottom = q[0].y;
         // Drawn at the picture's own size: place texels on whole pixels so
@@ -162,9 +175,17 @@ void QuadDrawer::DrawPieces(const DrawItem& item, const Corner (&q)[4], const Te
                 SDL_Rect dst{dx0, dy0, dx1 - dx0, dy1 - dy0};
                 if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
                 if (src.w == dst.w && src.h == dst.h && !ClipToContent(picture, src, dst)) continue;
+                ++m_pieces;
+                if (m_canvas) {
+                    const soft::PixelRect from{src.x, src.y, src.x + src.w, src.y + src.h};
+                    const soft::PixelRect to{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
+                    m_canvas->Copy(picture.soft, from, to, TintOf(baseBytes),
+                                   plainCopy ? soft::Blend::Copy : soft::Blend::Alpha);
+                    if (flash) m_canvas->Copy(silhouette->soft, from, to, TintOf(fillBytes), soft::Blend::Add);
+                    continue;
+                }
                 SDL_RenderCopy(m_renderer, picture.texture, &src, &dst);
                 if (flash) SDL_RenderCopy(m_renderer, silhouette->texture, &src, &dst);
-                ++m_pieces;
             }
         }
         return;
@@ -172,11 +193,14 @@ void QuadDrawer::DrawPieces(const DrawItem& item, const Corner (&q)[4], const Te
 
     // General parallelogram: P(t, s) = q0 + (q1 - q0) t + (q3 - q0) s, with t
     // along u (u0 at t = 0) and s up from the bottom edge (v1 at s = 0).
-    SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(picture.texture, 255);
-    if (flash) {
-        SDL_SetTextureColorMod(silhouette->texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(silhouette->texture, 255);
+    // SDL takes the tint per vertex here, the canvas as it is.
+    if (!m_canvas) {
+        SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(picture.texture, 255);
+        if (flash) {
+            SDL_SetTextureColorMod(silhouette->texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(silhouette->texture, 255);
+        }
     }
     auto at = [&](double t, double s) {
         return SDL_FPoint{static_cast<float>(q[0].x + (q[1].x - q[0].x) * t + (q[3].x - q[0].x) * s),
@@ -199,12 +223,21 @@ void QuadDrawer::DrawPieces(const DrawItem& item, const Corner (&q)[4], const Te
                 {at(tb, sd), baseBytes, {tb_u, td_v}},
                 {at(ta, sd), baseBytes, {ta_u, td_v}},
             };
+            ++m_pieces;
+            if (m_canvas) {
+                soft::Vertex corners[4];
+                for (int i = 0; i < 4; ++i)
+                    corners[i] = {verts[i].position.x, verts[i].position.y, verts[i].tex_coord.x,
+                                  verts[i].tex_coord.y};
+                m_canvas->Quad(picture.soft, corners, TintOf(baseBytes), soft::Blend::Alpha);
+                if (flash) m_canvas->Quad(silhouette->soft, corners, TintOf(fillBytes), soft::Blend::Add);
+                continue;
+            }
             SDL_RenderGeometry(m_renderer, picture.texture, verts, 4, kIndices, 6);
             if (flash) {
                 for (SDL_Vertex& v : verts) v.color = fillBytes;
                 SDL_RenderGeometry(m_renderer, silhouette->texture, verts, 4, kIndices, 6);
             }
-            ++m_pieces;
         }
     }
 }

@@ -9,6 +9,10 @@
 // fast path); rotated, sheared or mirrored pieces go through
 // SDL_RenderGeometry.
 //
+// With a SoftCanvas (the software renderer), the same pieces go to the
+// engine's own rasteriser instead of SDL: unscaled copies, stretched copies
+// and parallelograms, with the same tints and blends.
+//
 // The flash (_FillPhase towards _FillColor) is two passes: the picture with
 // its tint scaled by (1 - phase), then the picture's white silhouette added
 // on top, modulated by phase x fill colour. Together they give
@@ -18,6 +22,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/soft/SoftCanvas.h"
 
 namespace engine {
 
@@ -25,8 +30,10 @@ class SpriteLoader;
 
 class QuadDrawer {
 public:
-    QuadDrawer(SDL_Renderer* renderer, TextureCache& textures, SpriteLoader& sprites)
-        : m_renderer(renderer), m_textures(textures), m_sprites(sprites) {}
+    // Draws through `canvas` when given, else through `renderer`.
+    QuadDrawer(SDL_Renderer* renderer, TextureCache& textures, SpriteLoader& sprites,
+               soft::SoftCanvas* canvas = nullptr)
+        : m_renderer(renderer), m_textures(textures), m_sprites(sprites), m_canvas(canvas) {}
 
     // World items seen through `view`, drawn into `pixels` (SDL coordinates,
     // origin top-left) at `pixelsPerUnit`.
@@ -53,6 +60,7 @@ private:
     SDL_Renderer* m_renderer;
     TextureCache& m_textures;
     SpriteLoader& m_sprites;
+    soft::SoftCanvas* m_canvas;
     bool m_screen = false;
     Rect m_view{};
     SDL_FRect m_pixels{};

@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/soft/SoftFrame.h"
 
 namespace engine {
 namespace {
@@ -52,6 +53,7 @@ RenderService::~RenderService() {
     }
     for (Camera* c : m_cameras) c->m_service = nullptr;
     m_textures.reset();
+    m_soft.reset();
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -93,6 +95,12 @@ bool RenderService::OpenWindow() {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     RefreshOutputSize();
     m_textures = std::make_unique<TextureCache>(m_renderer, m_sprites);
+    if (m_settings.ownRasteriser && rendererName() == "software") {
+        const int threads = soft::BandWorkers::SuggestedThreads();
+        m_soft = std::make_unique<soft::SoftFrame>(m_renderer, SDL_GetWindowPixelFormat(m_window), threads);
+        m_textures->KeepSoftImages();
+        Log::Infof("The world is drawn by the engine's rasteriser on {} threads", threads + 1);
+    }
     Log::Infof("Drawing with the {} renderer at {}x{} pixels", rendererName(), m_outputWidth, m_outputHeight);
     return true;
 }
@@ -274,15 +282,24 @@ void RenderService::OnAfterLateUpdate(World& /*world*/) {
 
 // --- drawing -----------------------------------------------------------------------
 
-void RenderService::DrawCamera(const Camera& camera) {
+void RenderService::DrawCamera(const Camera& camera, soft::SoftCanvas* canvas) {
     const Rect px = camera.pixelRect();
     const SDL_Rect clip{
         static_cast<int>(std::lround(px.x)),
         static_cast<int>(std::lround(static_cast<float>(m_outputHeight) - (px.y + px.height))),
         static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
     if (clip.w <= 0 || clip.h <= 0) return;
-    SDL_RenderSetClipRect(m_renderer, &clip);
-    if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    const soft::PixelRect clipPixels{clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
+    if (canvas) {
+        canvas->SetClip(clipPixels);
+        if (camera.clearFlags == CameraClearFlags::SolidColor) {
+            const Color& bg = camera.backgroundColor;
+            canvas->Fill(clipPixels, {bg.R8(), bg.G8(), bg.B8(), 255}, soft::Blend::Copy);
+        }
+    } else {
+        SDL_RenderSetClipRect(m_renderer, &clip);
+    }
+    if (!canvas && camera.clearFlags == CameraClearFlags::SolidColor) {
         const Color& bg = camera.backgroundColor;
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m_renderer, bg.R8(), bg.G8(), bg.B8(), 255);
@@ -307,7 +324,7 @@ void RenderService::DrawCamera(const Camera& camera) {
     }
     m_list.Sort();
 
-    QuadDrawer drawer(m_renderer, *m_textures, m_sprites);
+    QuadDrawer drawer(m_renderer, *m_textures, m_sprites, canvas);
     const SDL_FRect pixels{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
                            static_cast<float>(clip.h)};
     drawer.BeginWorld(view, pixels, ppu);
@@ -323,17 +340,20 @@ void RenderService::DrawCamera(const Camera& camera) {
     for (const DrawItem& item : m_list.items()) drawer.Draw(item);
     m_stats.items += drawer.piecesDrawn();
     ++m_stats.cameras;
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    if (canvas)
+        canvas->SetClip(std::nullopt);
+    else
+        SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
-void RenderService::DrawOverlay() {
+void RenderService::DrawOverlay(soft::SoftCanvas* canvas) {
     DrawList overlay;
     for (const DrawItem& item : m_submitted) {
         if (item.space == DrawSpace::Screen) overlay.AddSorted(item);
     }
     if (overlay.size() > 0) {
         overlay.Sort();
-        QuadDrawer drawer(m_renderer, *m_textures, m_sprites);
+        QuadDrawer drawer(m_renderer, *m_textures, m_sprites, canvas);
         drawer.BeginScreen(m_outputHeight);
         for (const DrawItem& item : overlay.items()) drawer.Draw(item);
         m_stats.items += drawer.piecesDrawn();
@@ -341,18 +361,38 @@ void RenderService::DrawOverlay() {
     // A painter may add or remove painters: walk a copy.
     const std::vector<Overlay> painters = m_overlays;
     for (const Overlay& o : painters) {
-        SDL_RenderSetClipRect(m_renderer, nullptr);
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-        o.painter(*m_renderer);
+        // SDL's own drawing goes on top of the rasteriser's finished frame.
+        if (canvas && !o.drawsOnCanvas) {
+            m_soft->Finish();
+            canvas = nullptr;
+        }
+        if (canvas) {
+            canvas->SetClip(std::nullopt);
+        } else {
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        }
+        o.painter(*m_renderer, canvas);
     }
+    if (canvas) m_soft->Finish();
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
 int RenderService::AddOverlay(OverlayPainter painter, int order) {
-    const int id = m_nextOverlayId++;
-    auto at = std::upper_bound(m_overlays.begin(), m_overlays.end(), order,
+    return InsertOverlay(
+        {0, order, [p = std::move(painter)](SDL_Renderer& r, soft::SoftCanvas*) { p(r); }, false});
+}
+
+int RenderService::AddCanvasOverlay(CanvasPainter painter, int order) {
+    return InsertOverlay({0, order, std::move(painter), true});
+}
+
+int RenderService::InsertOverlay(Overlay overlay) {
+    overlay.id = m_nextOverlayId++;
+    auto at = std::upper_bound(m_overlays.begin(), m_overlays.end(), overlay.order,
                                [](int o, const Overlay& e) { return o < e.order; });
-    m_overlays.insert(at, Overlay{id, order, std::move(painter)});
+    const int id = overlay.id;
+    m_overlays.insert(at, std::move(overlay));
     return id;
 }
 
@@ -373,12 +413,16 @@ void RenderService::DrawScene() {
                                 cameras.front()->rect.x <= 0 && cameras.front()->rect.y <= 0 &&
                                 cameras.front()->rect.x + cameras.front()->rect.width >= 1 &&
                                 cameras.front()->rect.y + cameras.front()->rect.height >= 1;
-    if (!firstClearsAll) {
+    soft::SoftCanvas* canvas =
+        m_soft && m_soft->Begin(m_outputWidth, m_outputHeight) ? &m_soft->canvas() : nullptr;
+    if (!firstClearsAll && canvas) {
+        canvas->Fill({0, 0, m_outputWidth, m_outputHeight}, {0, 0, 0, 255}, soft::Blend::Copy);
+    } else if (!firstClearsAll) {
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_renderer);
     }
-    for (Camera* camera : cameras) DrawCamera(*camera);
-    DrawOverlay();
+    for (Camera* camera : cameras) DrawCamera(*camera, canvas);
+    DrawOverlay(canvas);
     m_stats.rasterised = static_cast<int>(m_textures->rasterisedCount() - rasterisedBefore);
 }
 

@@ -42,6 +42,10 @@ class Camera;
 class Renderer;
 class TextureCache;
 class GameObject;
+namespace soft {
+class SoftCanvas;
+class SoftFrame;
+}  // namespace soft
 
 struct RenderSettings {
     bool headless = true;
@@ -51,6 +55,9 @@ struct RenderSettings {
     bool forceSoftware = false;      // use the software renderer even when acceleration exists
     bool hidden = false;             // create the window without showing it (tests, captures)
     bool highDpi = true;
+    // With the software renderer, draw the world with the engine's own
+    // rasteriser (soft/SoftFrame.h) rather than SDL's blitters.
+    bool ownRasteriser = true;
 };
 
 struct RenderStats {
@@ -118,6 +125,13 @@ public:
     // draws. Returns an id for RemoveOverlay.
     using OverlayPainter = std::function<void(SDL_Renderer&)>;
     int AddOverlay(OverlayPainter painter, int order = 0);
+    // A painter that can also draw on the engine's rasteriser: it gets its
+    // canvas while the frame is drawn by it (the software renderer), and must
+    // then draw there rather than through SDL; otherwise the canvas is null.
+    // A plain painter ordered before it finishes the canvas's frame, so
+    // drawing order holds either way.
+    using CanvasPainter = std::function<void(SDL_Renderer&, soft::SoftCanvas*)>;
+    int AddCanvasOverlay(CanvasPainter painter, int order = 0);
     void RemoveOverlay(int id);
 
     // Rasterises art ahead of time at the size the main camera (or the
@@ -152,8 +166,9 @@ private:
     void Unregister(Camera& camera);
     void CompactRegistry();
     bool OpenWindow();
-    void DrawCamera(const Camera& camera);
-    void DrawOverlay();
+    // `canvas`: the rasteriser's, when this frame is drawn by it.
+    void DrawCamera(const Camera& camera, soft::SoftCanvas* canvas);
+    void DrawOverlay(soft::SoftCanvas* canvas);
 
     RenderSettings m_settings;
     SDL_Window* m_window = nullptr;
@@ -165,6 +180,7 @@ private:
     MaterialLibrary m_materials;
     SpriteLoader m_sprites;
     std::unique_ptr<TextureCache> m_textures;
+    std::unique_ptr<soft::SoftFrame> m_soft;  // software renderer only
 
     // Registration order is drawing order for ties; removed entries are
     // nulled and compacted once per frame so indices stay valid meanwhile.
@@ -175,8 +191,10 @@ private:
     struct Overlay {
         int id;
         int order;
-        OverlayPainter painter;
+        CanvasPainter painter;
+        bool drawsOnCanvas = false;
     };
+    int InsertOverlay(Overlay overlay);
     std::vector<Overlay> m_overlays;
     int m_nextOverlayId = 1;
     DrawList m_list;

@@ -120,6 +120,12 @@ void TextureCache::Clear() {
     m_pngSources.clear();
 }
 
+void TextureCache::KeepSoftImages() {
+    if (m_keepSoft) return;
+    Clear();
+    m_keepSoft = true;
+}
+
 std::pair<int, int> TextureCache::RasterSize(const ArtImage& art, float scale) const {
     float w = art.width * scale, h = art.height * scale;
     const float longest = std::max(w, h);
@@ -172,6 +178,7 @@ const TextureCache::Entry* TextureCache::Store(std::uint64_t key, const ArtImage
     const SDL_Rect content = opaque ? SDL_Rect{0, 0, surface->w, surface->h} : ContentRect(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
     Entry entry;
+    if (m_keepSoft) entry.soft = soft::SoftImage::FromSurface(surface);
     entry.width = surface->w;
     entry.height = surface->h;
     entry.contentX = content.x;
@@ -374,8 +381,10 @@ void TextureCache::Trim(long currentFrame, long keepFrames) {
 
 std::uint64_t TextureCache::bytes() const {
     std::uint64_t total = 0;
-    for (const auto& [key, entry] : m_entries)
+    for (const auto& [key, entry] : m_entries) {
         total += static_cast<std::uint64_t>(entry.width) * static_cast<std::uint64_t>(entry.height) * 4;
+        if (entry.soft) total += entry.soft->bytes();
+    }
     return total;
 }
 

@@ -12,6 +12,7 @@
 // Textures not drawn for a while are dropped (Trim), so resizing the window
 // or changing zoom does not pile up old sizes.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "engine/render/DrawItem.h"
+#include "engine/render/soft/SoftImage.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -46,6 +48,9 @@ public:
         // is fully transparent: blending draws nothing there, so an unscaled
         // copy may leave it out. Empty when the whole picture is transparent.
         int contentX = 0, contentY = 0, contentW = 0, contentH = 0;
+        // The same pixels for the engine's own rasteriser (only when asked
+        // for with KeepSoftImages).
+        std::shared_ptr<const soft::SoftImage> soft;
     };
 
     // The art rasterised to width x height pixels; nullptr when it cannot
@@ -69,6 +74,11 @@ public:
     std::pair<int, int> RasterSize(const ArtImage& art, float scale) const;
     int maxTextureSize() const { return m_maxSize; }
 
+    // From now on every picture made also keeps its pixels for the software
+    // rasteriser (Entry::soft). Pictures made before are dropped.
+    void KeepSoftImages();
+    bool keepsSoftImages() const { return m_keepSoft; }
+
     // Drops textures not used in the last `keepFrames` frames.
     void Trim(long currentFrame, long keepFrames);
     void Clear();
@@ -90,6 +100,7 @@ private:
     SpriteLoader& m_sprites;
     int m_maxSize = 4096;
     long m_frame = 0;
+    bool m_keepSoft = false;
     size_t m_rasterised = 0;
     std::unordered_map<std::uint64_t, Entry> m_entries;
     // Decoded PNGs at their own size, kept to resample from.

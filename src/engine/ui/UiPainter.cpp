@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/SpriteLoader.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/soft/SoftCanvas.h"
 #include "engine/ui/ArtRaster.h"
 #include "engine/ui/TextImage.h"
 #include "engine/ui/UiDrawList.h"
@@ -25,29 +26,39 @@ SDL_Color Bytes(const Color& c) {
 
 }  // namespace
 
-SDL_Texture* UiPainter::TextTextureFor(SDL_Renderer& renderer,
-                                       const std::shared_ptr<const TextImage>& picture) {
+const UiPainter::TextTexture* UiPainter::TextFor(SDL_Renderer& renderer,
+                                                 const std::shared_ptr<const TextImage>& picture,
+                                                 bool forCanvas) {
     const TextImage& image = *picture;
     auto it = m_text.find(image.id);
-    if (it != m_text.end()) {
-        it->second.lastUsed = m_frame;
-        return it->second.texture;
+    if (it == m_text.end()) {
+        if (!image.surface) return nullptr;
+        it = m_text.emplace(image.id, TextTexture{nullptr, nullptr, m_frame, picture}).first;
     }
-    if (!image.surface) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(&renderer, image.surface);
-    if (!t) {
-        Log::Errorf("A text picture could not be made into a texture: {}", SDL_GetError());
-        return nullptr;
+    TextTexture& t = it->second;
+    t.lastUsed = m_frame;
+    if (forCanvas && !t.soft) {
+        t.soft = soft::SoftImage::FromSurface(image.surface);
+        if (!t.soft) {
+            Log::Errorf("A text picture could not be prepared for drawing: {}", SDL_GetError());
+            return nullptr;
+        }
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    m_text.emplace(image.id, TextTexture{t, m_frame, picture});
-    return t;
+    if (!forCanvas && !t.texture) {
+        t.texture = SDL_CreateTextureFromSurface(&renderer, image.surface);
+        if (!t.texture) {
+            Log::Errorf("A text picture could not be made into a texture: {}", SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    }
+    return &t;
 }
 
 void UiPainter::DropReplacedText() {
     for (auto it = m_text.begin(); it != m_text.end();) {
         if (it->second.image.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = m_text.erase(it);
         } else {
             ++it;
@@ -58,7 +69,7 @@ void UiPainter::DropReplacedText() {
 void UiPainter::Trim(long keepFrames) {
     for (auto it = m_text.begin(); it != m_text.end();) {
         if (it->second.lastUsed + keepFrames < m_frame) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = m_text.erase(it);
         } else {
             ++it;
@@ -110,6 +121,33 @@ bool CopyQuad(SDL_Renderer& r, SDL_Texture* texture, int tw, int th, const Quad&
     return true;
 }
 
+// CopyQuad on the rasteriser's canvas: the same pixels chosen the same way
+// (fills as SDL places them: corner and size cut to whole pixels).
+bool CopyQuadOnCanvas(soft::SoftCanvas& canvas, const std::shared_ptr<const soft::SoftImage>& picture, int tw,
+                      int th, const Quad& q, SDL_Color color) {
+    const float left = q.bl.x, right = q.br.x, top = q.tl.y, bottom = q.bl.y;
+    const soft::Tint tint{color.r, color.g, color.b, color.a};
+    if (!picture) {
+        const int x = static_cast<int>(left), y = static_cast<int>(top);
+        const int w = std::max(1, static_cast<int>(right - left)), h = std::max(1, static_cast<int>(bottom - top));
+        canvas.Fill({x, y, x + w, y + h}, tint, color.a == 255 ? soft::Blend::Copy : soft::Blend::Alpha);
+        return true;
+    }
+    const int sx = static_cast<int>(std::lround(q.uvMin.x * static_cast<float>(tw)));
+    const int sy = static_cast<int>(std::lround(q.uvMin.y * static_cast<float>(th)));
+    const int sw = static_cast<int>(std::lround(q.uvMax.x * static_cast<float>(tw))) - sx;
+    const int sh = static_cast<int>(std::lround(q.uvMax.y * static_cast<float>(th))) - sy;
+    if (sw <= 0 || sh <= 0) return false;
+    const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
+    const bool unit = std::fabs((right - left) - static_cast<float>(sw)) < 0.6f &&
+                      std::fabs((bottom - top) - static_cast<float>(sh)) < 0.6f;
+    const int x1 = unit ? x0 + sw : static_cast<int>(std::lround(right));
+    const int y1 = unit ? y0 + sh : static_cast<int>(std::lround(bottom));
+    if (x1 <= x0 || y1 <= y0) return false;
+    canvas.Copy(picture, {sx, sy, sx + sw, sy + sh}, {x0, y0, x1, y1}, tint, soft::Blend::Alpha);
+    return true;
+}
+
 // Pixel spans [x0, x1) of one row inside a polygon (pixel centres, even-odd).
 void RowSpans(const std::vector<SDL_FPoint>& poly, float y, std::vector<float>& crossings,
               std::vector<std::pair<int, int>>& spans) {
@@ -136,7 +174,7 @@ bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
 }  // namespace
 
 void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, SpriteLoader* sprites,
-                      const UiDrawList& list, int outputHeight) {
+                      const UiDrawList& list, int outputHeight, soft::SoftCanvas* canvas) {
     if (m_renderer != &renderer) {
         // Another renderer: the old one's textures are not ours to use.
         m_text.clear();
@@ -151,7 +189,7 @@ void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, SpriteLoader* s
     std::vector<SDL_FPoint> poly;
     std::vector<float> crossings;
     std::vector<std::pair<int, int>> spans, bandSpans;
-    SDL_SetRenderDrawBlendMode(&renderer, SDL_BLENDMODE_BLEND);
+    if (!canvas) SDL_SetRenderDrawBlendMode(&renderer, SDL_BLENDMODE_BLEND);
 
     for (const UiDrawCommand& cmd : list.commands()) {
         if (cmd.vertexCount <= 0 || cmd.color.a <= 0) continue;
@@ -181,31 +219,48 @@ void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, SpriteLoader* s
         }
         auto setClip = [&](const SDL_Rect* extra) {
             if (!cmd.clipped && !extra) {
-                SDL_RenderSetClipRect(&renderer, nullptr);
+                if (canvas)
+                    canvas->SetClip(std::nullopt);
+                else
+                    SDL_RenderSetClipRect(&renderer, nullptr);
                 return true;
             }
             SDL_Rect r = extra ? *extra : clip;
             if (cmd.clipped && extra && !Intersect(clip, *extra, r)) return false;
-            SDL_RenderSetClipRect(&renderer, &r);
+            if (canvas)
+                canvas->SetClip(soft::PixelRect{r.x, r.y, r.x + r.w, r.y + r.h});
+            else
+                SDL_RenderSetClipRect(&renderer, &r);
             return true;
         };
 
+        // The picture, as an SDL texture or (with a canvas) as the
+        // rasteriser's image; neither for plain colour.
         SDL_Texture* texture = nullptr;
+        std::shared_ptr<const soft::SoftImage> picture;
         int tw = 0, th = 0;
         if (cmd.source == UiDrawCommand::Source::Art) {
             const TextureCache::Entry* e =
                 art ? art->Get(cmd.art, cmd.rasterWidth, cmd.rasterHeight) : nullptr;
             if (!e) continue;  // art that cannot load draws nothing (logged by the cache)
+            if (canvas && !e->soft) continue;
             texture = e->texture;
+            picture = e->soft;
             tw = e->width;
             th = e->height;
         } else if (cmd.source == UiDrawCommand::Source::Text) {
             if (!cmd.text) continue;
-            texture = TextTextureFor(renderer, cmd.text);
-            if (!texture) continue;
+            const TextTexture* text = TextFor(renderer, cmd.text, canvas != nullptr);
+            if (!text) continue;
+            texture = text->texture;
+            picture = text->soft;
             tw = cmd.text->width;
             th = cmd.text->height;
         }
+        auto copyQuad = [&](const Quad& q, SDL_Color c) {
+            return canvas ? CopyQuadOnCanvas(*canvas, picture, tw, th, q, c)
+                          : CopyQuad(renderer, texture, tw, th, q, c);
+        };
 
         const UiVertex* v = list.vertices().data() + cmd.firstVertex;
         const SDL_Color color = Bytes(cmd.color);
@@ -219,7 +274,7 @@ void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, SpriteLoader* s
 
         if (hasQuad && AxisAligned(quad)) {
             SDL_Color drawColor = color;
-            if (texture && (color.r & color.g & color.b & color.a) != 255) {
+            if (!canvas && texture && (color.r & color.g & color.b & color.a) != 255) {
                 TintedTextures::Key key{0, static_cast<std::uint32_t>((tw & 0xFFFF) << 16 | (th & 0xFFFF)),
                                         static_cast<std::uint32_t>(color.r) << 24 |
                                             static_cast<std::uint32_t>(color.g) << 16 |
@@ -243,7 +298,7 @@ void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, SpriteLoader* s
                 }
             }
             if (cmd.quad) {
-                if (setClip(nullptr) && CopyQuad(renderer, texture, tw, th, quad, drawColor)) ++m_pieces;
+                if (setClip(nullptr) && copyQuad(quad, drawColor)) ++m_pieces;
                 continue;
             }
             // Masked: bands of rows with the same spans, each copied under
@@ -261,8 +316,7 @@ void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, SpriteLoader* s
             auto flush = [&](int bandBottom) {
                 for (const auto& [x0, x1] : bandSpans) {
                     const SDL_Rect band{x0, bandTop, x1 - x0, bandBottom - bandTop};
-                    if (band.w > 0 && band.h > 0 && setClip(&band) &&
-                        CopyQuad(renderer, texture, tw, th, quad, drawColor))
+                    if (band.w > 0 && band.h > 0 && setClip(&band) && copyQuad(quad, drawColor))
                         ++m_pieces;
                 }
             };
@@ -292,6 +346,23 @@ void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, SpriteLoader* s
             indices.assign(idx, idx + cmd.indexCount);
         }
         if (indices.empty() || !setClip(nullptr)) continue;
+        if (canvas) {
+            const soft::Tint tint{color.r, color.g, color.b, color.a};
+            for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+                soft::Vertex t[3];
+                bool valid = true;
+                for (int k = 0; k < 3; ++k) {
+                    const int at = indices[i + static_cast<size_t>(k)];
+                    if (at < 0 || at >= static_cast<int>(verts.size())) valid = false;
+                    if (!valid) break;
+                    const SDL_Vertex& sv = verts[static_cast<size_t>(at)];
+                    t[k] = {sv.position.x, sv.position.y, sv.tex_coord.x, sv.tex_coord.y};
+                }
+                if (valid) canvas->Triangle(picture, t, tint, soft::Blend::Alpha);
+            }
+            ++m_pieces;
+            continue;
+        }
         if (texture) {
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
@@ -300,7 +371,10 @@ void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, SpriteLoader* s
                            static_cast<int>(indices.size()));
         ++m_pieces;
     }
-    SDL_RenderSetClipRect(&renderer, nullptr);
+    if (canvas)
+        canvas->SetClip(std::nullopt);
+    else
+        SDL_RenderSetClipRect(&renderer, nullptr);
     m_tints.EndPaint(kKeepBakedPaints);
     DropReplacedText();
 }

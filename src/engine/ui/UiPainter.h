@@ -8,6 +8,10 @@
 // are scaled copies; rotated quads and radial fills go through
 // SDL_RenderGeometry.
 //
+// With the engine's rasteriser (the software renderer) the same commands go
+// to its SoftCanvas instead: tints are applied as drawn (nothing baked), text
+// pictures are kept as the rasteriser's images.
+//
 // Tinted pictures that stay the same get their tint baked in (see
 // TintedTextures.h). Text textures are kept per picture and dropped once unused for a while.
 // They belong to the renderer: the painter never destroys them after that
@@ -25,6 +29,10 @@ struct SDL_Texture;
 namespace engine {
 class SpriteLoader;
 class TextureCache;
+namespace soft {
+class SoftCanvas;
+class SoftImage;
+}  // namespace soft
 }  // namespace engine
 
 namespace engine::ui {
@@ -35,8 +43,9 @@ struct TextImage;
 class UiPainter {
 public:
     // `art` and `sprites` may be null (plain and text commands still draw).
+    // With a `canvas` everything is drawn on it and nothing through SDL.
     void Paint(SDL_Renderer& renderer, TextureCache* art, SpriteLoader* sprites, const UiDrawList& list,
-               int outputHeight);
+               int outputHeight, soft::SoftCanvas* canvas = nullptr);
     // Drops text textures not used in the last `keepFrames` paints.
     void Trim(long keepFrames);
     // Forgets every text texture (the renderer is going away with them).
@@ -51,7 +60,8 @@ public:
 
 private:
     struct TextTexture {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;           // made when SDL draws it
+        std::shared_ptr<const soft::SoftImage> soft;  // made when the rasteriser draws it
         long lastUsed = 0;
         // The picture it was made from; once no label holds it any more the
         // texture goes too (a score that changes every frame makes a new
@@ -59,7 +69,10 @@ private:
         std::weak_ptr<const TextImage> image;
     };
     void DropReplacedText();
-    SDL_Texture* TextTextureFor(SDL_Renderer& renderer, const std::shared_ptr<const TextImage>& image);
+    // The text picture ready for SDL (or, with `forCanvas`, for the
+    // rasteriser); nullptr when it cannot be made.
+    const TextTexture* TextFor(SDL_Renderer& renderer, const std::shared_ptr<const TextImage>& image,
+                               bool forCanvas);
 
     SDL_Renderer* m_renderer = nullptr;
     std::unordered_map<std::uint64_t, TextTexture> m_text;

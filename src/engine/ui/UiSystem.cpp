@@ -47,9 +47,9 @@ void UiSystem::ConnectRenderer() {
     if (!m_render) m_render = m_world.GetService<RenderService>();
     if (!m_render || m_render->headless()) return;
     std::weak_ptr<Alive> alive = m_alive;
-    m_render->AddOverlay(
-        [this, alive](SDL_Renderer& renderer) {
-            if (alive.lock()) Paint(renderer);
+    m_render->AddCanvasOverlay(
+        [this, alive](SDL_Renderer& renderer, soft::SoftCanvas* canvas) {
+            if (alive.lock()) Paint(renderer, canvas);
         },
         kOverlayOrder);
     m_overlayAdded = true;
@@ -148,10 +148,10 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
     }
 }
 
-void UiSystem::Paint(SDL_Renderer& renderer) {
+void UiSystem::Paint(SDL_Renderer& renderer, soft::SoftCanvas* canvas) {
     BuildDrawList(m_drawList);
     const int height = m_render ? m_render->outputHeight() : static_cast<int>(screenSize().y);
-    m_painter.Paint(renderer, m_render ? m_render->textures() : nullptr, sprites(), m_drawList, height);
+    m_painter.Paint(renderer, m_render ? m_render->textures() : nullptr, sprites(), m_drawList, height, canvas);
     static_assert(kTrimEveryPaints > 0);
     if (++m_paints % kTrimEveryPaints == 0) m_painter.Trim(kTextKeepPaints);
 }

@@ -39,6 +39,9 @@ class World;
 class GameObject;
 class SpriteLoader;
 class RenderService;
+namespace soft {
+class SoftCanvas;
+}  // namespace soft
 }  // namespace engine
 
 namespace engine::ui {
@@ -94,8 +97,9 @@ public:
     // Lays out and fills `out` with this frame's drawing (tests and tools
     // work with it headless).
     void BuildDrawList(UiDrawList& out);
-    // Lays out and draws onto `renderer`; what the overlay painter does.
-    void Paint(SDL_Renderer& renderer);
+    // Lays out and draws onto `renderer` (or, when given, the rasteriser's
+    // `canvas`); what the overlay painter does.
+    void Paint(SDL_Renderer& renderer, soft::SoftCanvas* canvas = nullptr);
     size_t lastDrawCommands() const { return m_drawList.size(); }
     const UiPainter& painter() const { return m_painter; }
 

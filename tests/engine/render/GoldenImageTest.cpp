@@ -1,5 +1,6 @@
 // The starter scene drawn by the software renderer at 320 x 180, compared with
-// the stored reference picture.
+// the stored reference picture; and the same scene drawn by SDL's own
+// blitters, which the engine's rasteriser stands in for, compared with it.
 //
 // When the art or the drawing changes on purpose, run this test with
 // HOPRUN_UPDATE_GOLDEN=1 to rewrite the reference, then LOOK at
@@ -48,6 +49,26 @@ TEST(GoldenImageTest, StarterSceneMatchesTheReference) {
                << " pixels differ (largest channel difference " << d.largestDifference
                << "); pictures written to " << out;
     }
+}
+
+// Both ways of drawing the software renderer's frame place every picture in
+// the same pixels with the same colours; they differ only in rounding and
+// in which texel a rotated picture's edge pixel takes (nearest sampling).
+TEST(GoldenImageTest, TheRasteriserDrawsWhatSdlDraws) {
+    auto draw = [](bool ownRasteriser) {
+        rendertest::RenderWorld scene(true, testsupport::AssetDir(), 320, 180, ownRasteriser);
+        rendertest::BuildStarterScene(scene.world(), 7.5f);
+        scene.world().Tick(1.0f / 60);
+        return scene.Snapshot();
+    };
+    const rendertest::Image sdl = draw(false), own = draw(true);
+    const rendertest::ImageDifference d = rendertest::Compare(sdl, own, 3);
+    ASSERT_TRUE(d.sameSize);
+    EXPECT_LT(d.differingFraction(), 0.02) << d.differingPixels << " of " << d.totalPixels << " pixels differ";
+    // Far apart only where an edge texel differs: a wrong blend or a shifted
+    // picture would move whole areas by more than this.
+    const rendertest::ImageDifference coarse = rendertest::Compare(sdl, own, 48);
+    EXPECT_LT(coarse.differingFraction(), 0.01) << coarse.differingPixels << " pixels differ by more than 48";
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ std::string SolidSvg(int w, int h, const std::string& fill, int originX, int ori
            std::to_string(h) + "\" fill=\"" + fill + "\"/></svg>";
 }
 
-RenderWorld::RenderWorld(bool windowed, const std::filesystem::path& assets, int width, int height)
+RenderWorld::RenderWorld(bool windowed, const std::filesystem::path& assets, int width, int height,
+                         bool ownRasteriser)
     : m_world(std::make_unique<engine::World>()) {
     engine::RenderSettings settings;
     settings.headless = !windowed;
@@ -47,6 +48,7 @@ RenderWorld::RenderWorld(bool windowed, const std::filesystem::path& assets, int
     settings.hidden = true;
     settings.forceSoftware = true;
     settings.highDpi = false;
+    settings.ownRasteriser = ownRasteriser;
     m_render = &m_world->AddService<engine::RenderService>(settings);
 }
 

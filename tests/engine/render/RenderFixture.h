@@ -50,7 +50,10 @@ struct Image {
 // into a hidden window of width x height pixels.
 class RenderWorld {
 public:
-    RenderWorld(bool windowed, const std::filesystem::path& assets, int width = 320, int height = 180);
+    // `ownRasteriser`: whether the software renderer's frame is drawn by the
+    // engine's rasteriser (as the game does) or by SDL's blitters.
+    RenderWorld(bool windowed, const std::filesystem::path& assets, int width = 320, int height = 180,
+                bool ownRasteriser = true);
     engine::World& world() { return *m_world; }
     engine::RenderService& render() { return *m_render; }
     // A camera object at (x, y) showing `size` units above and below.
