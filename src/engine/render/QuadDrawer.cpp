@@ -135,14 +135,17 @@ void QuadDrawer::DrawPieces(const DrawItem& item, const Corner (&q)[4], const Te
     // several times cheaper for the software renderer (full-screen layers).
     const bool plainCopy = picture.opaque && baseBytes.a == 255;
     if (m_canvas && (!picture.soft || (flash && !silhouette->soft))) return;
-    if (!m_canvas) SDL_SetTextureBlendMode(picture.texture, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Texture* texture = m_canvas ? nullptr : m_textures.TextureOf(picture);
+    SDL_Texture* flashTexture = m_canvas || !flash ? nullptr : m_textures.TextureOf(*silhouette);
+    if (!m_canvas && (!texture || (flash && !flashTexture))) return;
+    if (!m_canvas) SDL_SetTextureBlendMode(texture, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (axisAligned) {
         if (!m_canvas) {
-            SDL_SetTextureColorMod(picture.texture, baseBytes.r, baseBytes.g, baseBytes.b);
-            SDL_SetTextureAlphaMod(picture.texture, baseBytes.a);
+            SDL_SetTextureColorMod(texture, baseBytes.r, baseBytes.g, baseBytes.b);
+            SDL_SetTextureAlphaMod(texture, baseBytes.a);
             if (flash) {
-                SDL_SetTextureColorMod(silhouette->texture, fillBytes.r, fillBytes.g, fillBytes.b);
-                SDL_SetTextureAlphaMod(silhouette->texture, fillBytes.a);
+                SDL_SetTextureColorMod(flashTexture, fillBytes.r, fillBytes.g, fillBytes.b);
+                SDL_SetTextureAlphaMod(flashTexture, fillBytes.a);
             }
         }
         const double left = q[0].x, right = q[1].x, top = q[3].y, bottom = q[0].y;
@@ -184,8 +187,8 @@ void QuadDrawer::DrawPieces(const DrawItem& item, const Corner (&q)[4], const Te
                     if (flash) m_canvas->Copy(silhouette->soft, from, to, TintOf(fillBytes), soft::Blend::Add);
                     continue;
                 }
-                SDL_RenderCopy(m_renderer, picture.texture, &src, &dst);
-                if (flash) SDL_RenderCopy(m_renderer, silhouette->texture, &src, &dst);
+                SDL_RenderCopy(m_renderer, texture, &src, &dst);
+                if (flash) SDL_RenderCopy(m_renderer, flashTexture, &src, &dst);
             }
         }
         return;
@@ -195,11 +198,11 @@ void QuadDrawer::DrawPieces(const DrawItem& item, const Corner (&q)[4], const Te
     // along u (u0 at t = 0) and s up from the bottom edge (v1 at s = 0).
     // SDL takes the tint per vertex here, the canvas as it is.
     if (!m_canvas) {
-        SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(picture.texture, 255);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
         if (flash) {
-            SDL_SetTextureColorMod(silhouette->texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(silhouette->texture, 255);
+            SDL_SetTextureColorMod(flashTexture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(flashTexture, 255);
         }
     }
     auto at = [&](double t, double s) {
@@ -233,10 +236,10 @@ void QuadDrawer::DrawPieces(const DrawItem& item, const Corner (&q)[4], const Te
                 if (flash) m_canvas->Quad(silhouette->soft, corners, TintOf(fillBytes), soft::Blend::Add);
                 continue;
             }
-            SDL_RenderGeometry(m_renderer, picture.texture, verts, 4, kIndices, 6);
+            SDL_RenderGeometry(m_renderer, texture, verts, 4, kIndices, 6);
             if (flash) {
                 for (SDL_Vertex& v : verts) v.color = fillBytes;
-                SDL_RenderGeometry(m_renderer, silhouette->texture, verts, 4, kIndices, 6);
+                SDL_RenderGeometry(m_renderer, flashTexture, verts, 4, kIndices, 6);
             }
         }
     }

@@ -114,10 +114,27 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::Clear() {
-    for (auto& [key, entry] : m_entries) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : m_entries)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     m_entries.clear();
     for (auto& [id, surface] : m_pngSources) SDL_FreeSurface(surface);
     m_pngSources.clear();
+}
+
+SDL_Texture* TextureCache::TextureOf(const Entry& entry) {
+    if (entry.texture || !entry.soft || !m_renderer) return entry.texture;
+    SDL_Surface* straight = entry.soft->ToSurface();
+    if (!straight) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, straight);
+    SDL_FreeSurface(straight);
+    if (!texture) {
+        Log::Errorf("A picture could not be made into a texture: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, entry.silhouette ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    entry.texture = texture;
+    return texture;
 }
 
 void TextureCache::KeepSoftImages() {
@@ -176,9 +193,15 @@ const TextureCache::Entry* TextureCache::Store(std::uint64_t key, const ArtImage
     if (silhouette) MakeSilhouette(surface);
     const bool opaque = !silhouette && (knownOpaque ? *knownOpaque : FullyOpaque(surface));
     const SDL_Rect content = opaque ? SDL_Rect{0, 0, surface->w, surface->h} : ContentRect(surface);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
     Entry entry;
-    if (m_keepSoft) entry.soft = soft::SoftImage::FromSurface(surface);
+    // Drawn by the rasteriser, the picture needs no SDL texture unless SDL
+    // itself is asked to draw it (TextureOf).
+    SDL_Texture* texture = nullptr;
+    if (m_keepSoft)
+        entry.soft = soft::SoftImage::FromSurface(surface);
+    else
+        texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    entry.silhouette = silhouette;
     entry.width = surface->w;
     entry.height = surface->h;
     entry.contentX = content.x;
@@ -186,13 +209,15 @@ const TextureCache::Entry* TextureCache::Store(std::uint64_t key, const ArtImage
     entry.contentW = content.w;
     entry.contentH = content.h;
     SDL_FreeSurface(surface);
-    if (!texture) {
+    if (!texture && !entry.soft) {
         Log::Errorf("Sprite art '{}' could not be made into a texture: {}", art.path, SDL_GetError());
         m_failed[art.id] = true;
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, silhouette ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, silhouette ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
     entry.texture = texture;
     entry.opaque = opaque;
     entry.lastUsedFrame = m_frame;
@@ -371,7 +396,7 @@ int TextureCache::Prepare(const std::vector<Request>& requests) {
 void TextureCache::Trim(long currentFrame, long keepFrames) {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->second.lastUsedFrame + keepFrames < currentFrame) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = m_entries.erase(it);
         } else {
             ++it;
@@ -382,7 +407,8 @@ void TextureCache::Trim(long currentFrame, long keepFrames) {
 std::uint64_t TextureCache::bytes() const {
     std::uint64_t total = 0;
     for (const auto& [key, entry] : m_entries) {
-        total += static_cast<std::uint64_t>(entry.width) * static_cast<std::uint64_t>(entry.height) * 4;
+        if (entry.texture)
+            total += static_cast<std::uint64_t>(entry.width) * static_cast<std::uint64_t>(entry.height) * 4;
         if (entry.soft) total += entry.soft->bytes();
     }
     return total;

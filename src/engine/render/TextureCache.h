@@ -39,7 +39,10 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        // Made on first use by TextureOf when the pictures are kept for the
+        // rasteriser; otherwise made with the entry.
+        mutable SDL_Texture* texture = nullptr;
+        bool silhouette = false;
         int width = 0, height = 0;
         long lastUsedFrame = 0;
         // Every pixel fully opaque: may be copied without blending.
@@ -74,8 +77,13 @@ public:
     std::pair<int, int> RasterSize(const ArtImage& art, float scale) const;
     int maxTextureSize() const { return m_maxSize; }
 
-    // From now on every picture made also keeps its pixels for the software
-    // rasteriser (Entry::soft). Pictures made before are dropped.
+    // The entry's SDL texture, made now if it has none yet; nullptr when it
+    // cannot be made. What every SDL drawing call should use.
+    SDL_Texture* TextureOf(const Entry& entry);
+
+    // From now on every picture made keeps its pixels for the software
+    // rasteriser (Entry::soft) instead of an SDL texture, which is made only
+    // if SDL is asked to draw it. Pictures made before are dropped.
     void KeepSoftImages();
     bool keepsSoftImages() const { return m_keepSoft; }
 

@@ -244,7 +244,8 @@ void UiPainter::Paint(SDL_Renderer& renderer, TextureCache* art, SpriteLoader* s
                 art ? art->Get(cmd.art, cmd.rasterWidth, cmd.rasterHeight) : nullptr;
             if (!e) continue;  // art that cannot load draws nothing (logged by the cache)
             if (canvas && !e->soft) continue;
-            texture = e->texture;
+            texture = canvas ? nullptr : art->TextureOf(*e);
+            if (!canvas && !texture) continue;
             picture = e->soft;
             tw = e->width;
             th = e->height;

@@ -174,3 +174,35 @@ TEST(TextureCacheTest, ArtThatCannotBeRasterisedDrawsNothingAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the engine's rasteriser the cache keeps its pixels, not SDL textures;
+// a painter that still draws through SDL gets a texture made from them that
+// looks the same.
+TEST(TextureCacheTest, APictureKeptForTheRasteriserStillDrawsThroughSdl) {
+    TempAssets assets;
+    assets.Write("Art/glass.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                                  R"(<rect width="8" height="8" fill="#ff8000" fill-opacity="0.5"/></svg>)");
+    RenderWorld scene(true, assets.root(), 64, 32);
+    scene.AddCamera(0, 0, 1);
+    TextureCache& cache = *scene.render().textures();
+    ASSERT_TRUE(cache.keepsSoftImages());
+    const ArtImage* art = scene.render().sprites().Find("Art/glass");
+    ASSERT_NE(art, nullptr);
+    const TextureCache::Entry* entry = cache.Get(art->id, 8, 8);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->texture, nullptr) << "no SDL texture until SDL draws it";
+    ASSERT_NE(entry->soft, nullptr);
+    scene.render().AddOverlay([&](SDL_Renderer& r) {
+        const SDL_Rect dst{10, 10, 8, 8};
+        SDL_RenderCopy(&r, cache.TextureOf(*entry), nullptr, &dst);
+    });
+    const rendertest::Rgba p = scene.PixelAt(13, 13);
+    EXPECT_NEAR(p.r, 128, 2);
+    EXPECT_NEAR(p.g, 64, 2);
+    EXPECT_NEAR(p.b, 0, 2);
+    EXPECT_NE(entry->texture, nullptr);
+}
+
+}  // namespace

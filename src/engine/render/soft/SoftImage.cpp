@@ -48,6 +48,28 @@ std::shared_ptr<const SoftImage> SoftImage::FromSurface(SDL_Surface* surface) {
     return std::make_shared<const SoftImage>(w, h, std::move(pixels));
 }
 
+SDL_Surface* SoftImage::ToSurface() const {
+    if (m_width <= 0 || m_height <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < m_height; ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                     static_cast<ptrdiff_t>(y) * s->pitch);
+        const std::uint32_t* in = row(y);
+        for (int x = 0; x < m_width; ++x) {
+            const std::uint32_t p = in[x], a = p >> 24;
+            if (a == 255 || a == 0) {
+                out[x] = a ? p : 0;
+                continue;
+            }
+            auto straight = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+            out[x] = (a << 24) | (straight((p >> 16) & 0xFF) << 16) | (straight((p >> 8) & 0xFF) << 8) |
+                     straight(p & 0xFF);
+        }
+    }
+    return s;
+}
+
 void SoftImage::BuildRuns() {
     m_rowRuns.assign(static_cast<size_t>(m_height) + 1, 0u);
     m_runs.clear();

@@ -29,6 +29,10 @@ public:
     // From premultiplied 0xAARRGGBB pixels, row after row (tests, generated art).
     SoftImage(int width, int height, std::vector<std::uint32_t> premultiplied);
 
+    // Back to a straight-alpha ARGB8888 surface (the caller frees it);
+    // nullptr when it cannot be made. Colours of faint pixels lose a little.
+    SDL_Surface* ToSurface() const;
+
     int width() const { return m_width; }
     int height() const { return m_height; }
     const std::uint32_t* row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * m_width; }
