@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace engine::soft {
 
 BandWorkers::BandWorkers(int threads) {
@@ -18,7 +22,14 @@ BandWorkers::~BandWorkers() {
 }
 
 int BandWorkers::SuggestedThreads() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    // The cores this process may run on (a container or taskset may allow
+    // fewer than the machine has).
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+#ifdef __linux__
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) cores = CPU_COUNT(&allowed);
+#endif
     return std::clamp(cores - 1, 0, 7);
 }
 
