@@ -181,7 +181,8 @@ SDL_Surface* TextureCache::Rasterise(const ArtImage& art, int width, int height)
 }
 
 const TextureCache::Entry* TextureCache::Store(std::uint64_t key, const ArtImage& art, SDL_Surface* surface,
-                                               bool silhouette, std::optional<bool> knownOpaque) {
+                                               bool silhouette, std::optional<bool> knownOpaque,
+                                               std::shared_ptr<const soft::SoftImage> madeSoft) {
     if (!surface) {
         // Batches rasterise on worker threads, whose SDL error text this
         // thread cannot see: the message names what is known for sure.
@@ -198,7 +199,7 @@ const TextureCache::Entry* TextureCache::Store(std::uint64_t key, const ArtImage
     // itself is asked to draw it (TextureOf).
     SDL_Texture* texture = nullptr;
     if (m_keepSoft)
-        entry.soft = soft::SoftImage::FromSurface(surface);
+        entry.soft = madeSoft ? std::move(madeSoft) : soft::SoftImage::FromSurface(surface);
     else
         texture = SDL_CreateTextureFromSurface(m_renderer, surface);
     entry.silhouette = silhouette;
@@ -252,6 +253,7 @@ int TextureCache::Prepare(const std::vector<Request>& requests) {
         std::uint64_t key;
         SDL_Surface* surface = nullptr;
         bool opaque = false;
+        std::shared_ptr<const soft::SoftImage> soft = nullptr;  // the rasteriser's copy, made on the worker too
         size_t firstStrip = 0, stripCount = 0;  // large pictures are split
     };
     struct Strip {
@@ -352,6 +354,7 @@ int TextureCache::Prepare(const std::vector<Request>& requests) {
             s.surface = nullptr;
         }
         if (job.surface) job.opaque = FullyOpaque(job.surface);
+        if (job.surface && m_keepSoft) job.soft = soft::SoftImage::FromSurface(job.surface);
     };
     std::atomic<size_t> next{0};
     auto worker = [&] {
@@ -365,6 +368,7 @@ int TextureCache::Prepare(const std::vector<Request>& requests) {
                 Job& job = jobs[w.jobIndex];
                 job.surface = RasteriseSvg(job.art->file, job.width, job.height);
                 if (job.surface) job.opaque = FullyOpaque(job.surface);
+                if (job.surface && m_keepSoft) job.soft = soft::SoftImage::FromSurface(job.surface);
             }
         }
     };
@@ -388,7 +392,7 @@ int TextureCache::Prepare(const std::vector<Request>& requests) {
         } else if (job.stripCount > 0) {
             job.surface = RasteriseSvg(job.art->file, job.width, job.height);
         }
-        if (Store(job.key, *job.art, job.surface, false, opaque)) ++ready;
+        if (Store(job.key, *job.art, job.surface, false, opaque, std::move(job.soft))) ++ready;
     }
     return ready;
 }

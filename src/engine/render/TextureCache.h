@@ -99,9 +99,11 @@ public:
 private:
     SDL_Surface* Rasterise(const ArtImage& art, int width, int height);
     // Turns a rasterised surface into the cache entry for `key` (frees it).
-    // `knownOpaque` saves scanning a surface whose opacity is already known.
+    // `knownOpaque` saves scanning a surface whose opacity is already known,
+    // `madeSoft` making the rasteriser's copy again.
     const Entry* Store(std::uint64_t key, const ArtImage& art, SDL_Surface* surface, bool silhouette,
-                       std::optional<bool> knownOpaque = std::nullopt);
+                       std::optional<bool> knownOpaque = std::nullopt,
+                       std::shared_ptr<const soft::SoftImage> madeSoft = nullptr);
     SDL_Surface* LoadPng(const ArtImage& art);
 
     SDL_Renderer* m_renderer;
