@@ -4,6 +4,7 @@
 
 #include "engine/anim/skeleton/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 
 namespace game {
@@ -29,6 +30,7 @@ void HitStop::Update() {
         SetEnabled(false);
         return;
     }
+    if (world().time().deltaTime() <= 0) return;  // paused: the pose and flash hold
     if (--m_framesLeft == 0) {
         End();
         return;

@@ -4,9 +4,10 @@
 // the same frames. Only the look stops: the enemy's behaviour, its physics
 // and the game clock go on.
 //
-// Frames are counted in Update, so the moment waits while the round is
-// paused by the run switch, and ends at once when its object or this
-// component is switched off. Added to an enemy's object on its first hit.
+// Frames are counted in Update, and only frames in which the game clock
+// moves, so the moment waits while the round is stopped by the run switch or
+// paused (time scale 0), and ends at once when its object or this component
+// is switched off. Added to an enemy's object on its first hit.
 #include <string_view>
 
 #include "engine/core/Component.h"

@@ -1,7 +1,8 @@
 // What a fight looks like, on the real character, weapons and enemies: the
-// arc a strike leaves, the moment a hit holds an enemy's figure, and the
-// shake of the picture when the character is hurt. None of it may touch the
-// game itself, and all of it waits while the round is stopped.
+// arc a strike leaves and the sparks it throws, the moment a hit holds an
+// enemy's figure, and the shake of the picture when the character is hurt.
+// None of it may touch the game itself, and all of it waits while the round
+// is stopped.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/particles/ParticleEmitter.h"
 #include "game/character/Character.h"
 #include "game/character/HurtShake.h"
 #include "game/character/SwooshTrail.h"
@@ -184,40 +186,67 @@ TEST_F(StrikeFeelTest, HurtShakesOnlyThePictureAndNotWhenTheViewMayNotShake) {
     }
 }
 
-TEST_F(StrikeFeelTest, TheArcTheHitAndTheShakeWaitWhileTheRoundIsStopped) {
-    Character& c = Standing(4);
-    Enemy& enemy = Snake(1);
-    Steps(2);
-    c.TriggerAttack();
-    c.Hurt(1, false, game::DamageCause::Enemy);
-    Steps(1);
-    game::SwooshTrail* trail = TrailOf(c);
-    auto* stop = enemy.gameObject().GetComponent<game::HitStop>();
-    const auto* shake = c.gameObject().GetComponent<game::HurtShake>();
-    engine::Camera* camera = MainCamera();
-    ASSERT_NE(trail, nullptr);
-    ASSERT_NE(stop, nullptr);
-    ASSERT_TRUE(trail->showing());
-    ASSERT_TRUE(stop->holding());
-    ASSERT_TRUE(shake->shaking());
-    const float age = trail->age();
-    const float flash = enemy.renderer->highlightAmount();
-    const engine::Vec2 offset = camera->drawOffset;
+TEST_F(StrikeFeelTest, TheArcTheSparksTheHitAndTheShakeWaitWhileTheRoundIsStopped) {
+    // The ad card turns the run switch off; the pause screen stops the clock.
+    struct Stop {
+        const char* what;
+        void (*set)(engine::World&, bool stopped);
+    };
+    const Stop stops[] = {
+        {"run switch", [](engine::World& w, bool stopped) { w.SetRunSwitch(!stopped); }},
+        {"pause", [](engine::World& w, bool stopped) { w.time().SetTimeScale(stopped ? 0.0f : 1.0f); }},
+    };
+    for (const Stop& stopper : stops) {
+        SCOPED_TRACE(stopper.what);
+        Character& c = Standing(4);
+        Enemy& enemy = Snake(1);
+        Steps(2);
+        c.TriggerAttack();
+        c.Hurt(1, false, game::DamageCause::Enemy);
+        c.isGod = true;  // the one shake: the snake's own bites would start more
+        Steps(1);
+        game::SwooshTrail* trail = TrailOf(c);
+        ASSERT_NE(trail, nullptr);
+        // The arc hangs under the swing's spark emitter.
+        engine::Transform* swing = trail->transform().parent();
+        ASSERT_NE(swing, nullptr);
+        auto* sparks = swing->gameObject().GetComponent<engine::ParticleEmitter>();
+        auto* stop = enemy.gameObject().GetComponent<game::HitStop>();
+        const auto* shake = c.gameObject().GetComponent<game::HurtShake>();
+        engine::Camera* camera = MainCamera();
+        ASSERT_NE(sparks, nullptr) << "the swing throws sparks";
+        ASSERT_NE(stop, nullptr);
+        ASSERT_TRUE(trail->showing());
+        ASSERT_GT(sparks->particleCount(), 0);
+        ASSERT_TRUE(stop->holding());
+        ASSERT_TRUE(shake->shaking());
+        const float age = trail->age();
+        const float sparksTime = sparks->simulation().time();
+        const engine::Vec2 spark = sparks->simulation().particle(0).position;
+        const float flash = enemy.renderer->highlightAmount();
+        const engine::Vec2 offset = camera->drawOffset;
 
-    world().SetRunSwitch(false);
-    Steps(30);
-    EXPECT_FLOAT_EQ(trail->age(), age);
-    EXPECT_TRUE(stop->holding());
-    EXPECT_FLOAT_EQ(enemy.renderer->highlightAmount(), flash);
-    EXPECT_EQ(camera->drawOffset.x, offset.x);
-    EXPECT_EQ(camera->drawOffset.y, offset.y);
+        stopper.set(world(), true);
+        Steps(30);
+        EXPECT_FLOAT_EQ(trail->age(), age);
+        EXPECT_FLOAT_EQ(sparks->simulation().time(), sparksTime);
+        EXPECT_EQ(sparks->simulation().particle(0).position.x, spark.x) << "the sparks hang where they were";
+        EXPECT_EQ(sparks->simulation().particle(0).position.y, spark.y);
+        EXPECT_TRUE(stop->holding());
+        EXPECT_FLOAT_EQ(enemy.renderer->highlightAmount(), flash);
+        EXPECT_EQ(camera->drawOffset.x, offset.x);
+        EXPECT_EQ(camera->drawOffset.y, offset.y);
 
-    world().SetRunSwitch(true);
-    Steps(30);
-    EXPECT_FALSE(trail->showing());
-    EXPECT_FALSE(stop->holding());
-    EXPECT_FALSE(shake->shaking());
-    EXPECT_EQ(camera->drawOffset.x, 0);
+        stopper.set(world(), false);
+        Steps(30);
+        EXPECT_FALSE(trail->showing());
+        EXPECT_FALSE(sparks->isPlaying()) << "the sparks went on and burnt out";
+        EXPECT_FALSE(stop->holding());
+        EXPECT_FALSE(shake->shaking());
+        EXPECT_EQ(camera->drawOffset.x, 0);
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -132,12 +132,13 @@ constexpr float kBig = 1e6f;
 
 void Read(const json& root, ParticleEffect& e) {
     RequireObject(root, "");
-    CheckFields(
-        root, "",
-        {"maxParticles", "duration",      "loop",       "playOnAwake", "simulationSpace", "rateOverTime",
-         "bursts",       "lifetime",      "startSpeed", "startSize",   "startRotation",   "angularVelocity",
-         "startColor",   "direction",     "spread",     "radius",      "gravity",         "drag",
-         "sizeOverLife", "colorOverLife", "sprite",     "material",    "sortingLayer",    "orderInLayer"});
+    CheckFields(root, "", {"maxParticles",     "duration",        "loop",         "playOnAwake",
+                           "followsRunSwitch", "simulationSpace", "rateOverTime", "bursts",
+                           "lifetime",         "startSpeed",      "startSize",    "startRotation",
+                           "angularVelocity",  "startColor",      "direction",    "spread",
+                           "radius",           "gravity",         "drag",         "sizeOverLife",
+                           "colorOverLife",    "sprite",          "material",     "sortingLayer",
+                           "orderInLayer"});
     e.maxParticles = static_cast<int>(ReadFloat(root, "maxParticles", "", 16, 1, 4096));
     if (auto it = root.find("maxParticles"); it != root.end() && !it->is_number_integer()) {
         throw ParseError("/maxParticles", "expected a whole number");
@@ -145,6 +146,7 @@ void Read(const json& root, ParticleEffect& e) {
     e.duration = ReadFloat(root, "duration", "", 1, 0.001f, 3600);
     e.loop = ReadBool(root, "loop", "", false);
     e.playOnAwake = ReadBool(root, "playOnAwake", "", true);
+    e.followsRunSwitch = ReadBool(root, "followsRunSwitch", "", false);
     const std::string space = ReadString(root, "simulationSpace", "");
     if (space.empty() || space == "world") {
         e.simulationSpace = ParticleEffect::Space::World;

@@ -8,6 +8,8 @@
 //   "duration": 0.5,             one emission cycle
 //   "loop": false,               repeat the cycle until stopped
 //   "playOnAwake": true,         start whenever the object becomes active
+//   "followsRunSwitch": false,   stand still while the world's run switch is
+//                                off (effects that belong to the running game)
 //   "simulationSpace": "world",  "world": particles stay where they were born;
 //                                "local": they move with the emitter
 //   "rateOverTime": 0,           particles per second during the cycle
@@ -67,6 +69,9 @@ struct ParticleEffect {
     float duration = 1;
     bool loop = false;
     bool playOnAwake = true;
+    // Its emitters get no per-frame work while the world's run switch is off,
+    // so a burst waits mid-air and goes on from there (see World::SetRunSwitch).
+    bool followsRunSwitch = false;
     Space simulationSpace = Space::World;
     float rateOverTime = 0;
     std::vector<ParticleBurst> bursts;  // sorted by time

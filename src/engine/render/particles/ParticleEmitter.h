@@ -8,6 +8,9 @@
 // position and rotation are read every frame; "world" effects leave their
 // particles behind when it moves, "local" effects carry them along.
 // Headless runs simulate the same way and draw nothing.
+// An effect marked followsRunSwitch makes its emitter follow the world's run
+// switch: while it is off the particles hold where they are (and still draw);
+// the emitter's clock is the only thing held, never the game's.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +47,10 @@ public:
     int particleCount() const { return m_sim.particleCount(); }
     const ParticleSimulation& simulation() const { return m_sim; }
 
+    bool FollowsRunSwitch() const override {
+        const ParticleEffect* e = m_sim.effect();
+        return e != nullptr && e->followsRunSwitch;
+    }
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

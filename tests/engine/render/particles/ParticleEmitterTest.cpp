@@ -130,6 +130,38 @@ TEST_F(EffectWorld, ARotatedEmitterTurnsItsCone) {
     for (int i = 0; i < 20; ++i) EXPECT_GT(emitter.simulation().particle(i).velocity.x, 0.9f);
 }
 
+TEST_F(EffectWorld, AnEffectOfTheRunningGameHoldsWhileTheRunSwitchIsOffAndGoesOnAfter) {
+    auto& held = Emitter("Particles/smoke_puff", {0, 0, 0});
+    ASSERT_NE(held.particleEffect(), nullptr);
+    ASSERT_TRUE(held.particleEffect()->followsRunSwitch);
+    // The same puff for something outside the running game (a menu, say).
+    auto free = std::make_shared<engine::ParticleEffect>(*held.particleEffect());
+    free->followsRunSwitch = false;
+    auto& menu = Emitter("Particles/smoke_puff", {3, 0, 0});
+    menu.SetEffect(free);
+    for (int i = 0; i < 6; ++i) world.Tick(1 / 60.0f);
+    ASSERT_GT(held.particleCount(), 0);
+    ASSERT_GT(menu.particleCount(), 0);
+    const float clock = held.simulation().time();
+    const engine::Particle first = held.simulation().particle(0);
+
+    world.SetRunSwitch(false);
+    for (int i = 0; i < 90; ++i) world.Tick(1 / 60.0f);
+    EXPECT_FLOAT_EQ(held.simulation().time(), clock);
+    EXPECT_EQ(held.simulation().particle(0).age, first.age);
+    EXPECT_EQ(held.simulation().particle(0).position.x, first.position.x);
+    EXPECT_EQ(held.simulation().particle(0).position.y, first.position.y);
+    EXPECT_TRUE(held.isPlaying()) << "the puff waits, it does not vanish";
+    EXPECT_GT(held.bounds().width, 0) << "and is still drawn";
+    EXPECT_FALSE(menu.isPlaying()) << "an effect outside the running game keeps its own time";
+
+    world.SetRunSwitch(true);
+    world.Tick(1 / 60.0f);
+    EXPECT_GT(held.simulation().particle(0).age, first.age) << "back on, it goes on from where it stood";
+    for (int i = 0; i < 90; ++i) world.Tick(1 / 60.0f);
+    EXPECT_FALSE(held.isPlaying());
+}
+
 TEST_F(EffectWorld, AnUnknownEffectIsLoggedAndTheObjectStillRuns) {
     engine::LogCapture log;
     auto& none = Emitter("Particles/no_such");
