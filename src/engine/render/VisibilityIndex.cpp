@@ -39,6 +39,14 @@ void Uncovered(const Rect& from, const Rect& to, std::vector<Rect>& out) {
     if (ty1 < fy1) out.push_back({mx0, ty1, mx1 - mx0, fy1 - ty1});
 }
 
+// The cell a coordinate falls in: floor(v / kCellSize), for |v| within the
+// limit RangeOf checks (so the quotient fits an int).
+int CellOf(float v) {
+    const float q = v / VisibilityIndex::kCellSize;
+    const int i = static_cast<int>(q);
+    return q < static_cast<float>(i) ? i - 1 : i;
+}
+
 }  // namespace
 
 VisibilityIndex::~VisibilityIndex() {
@@ -61,10 +69,10 @@ bool VisibilityIndex::RangeOf(const Rect& r, long maxCells, CellRange& out) {
         return false;
     // Division by a positive constant keeps order, so a point inside the
     // rectangle always falls in a cell of its range.
-    out.x0 = static_cast<int>(std::floor(std::min(r.x, x1) / kCellSize));
-    out.x1 = static_cast<int>(std::floor(std::max(r.x, x1) / kCellSize));
-    out.y0 = static_cast<int>(std::floor(std::min(r.y, y1) / kCellSize));
-    out.y1 = static_cast<int>(std::floor(std::max(r.y, y1) / kCellSize));
+    out.x0 = CellOf(std::min(r.x, x1));
+    out.x1 = CellOf(std::max(r.x, x1));
+    out.y0 = CellOf(std::min(r.y, y1));
+    out.y1 = CellOf(std::max(r.y, y1));
     const long cells = (static_cast<long>(out.x1) - out.x0 + 1) * (static_cast<long>(out.y1) - out.y0 + 1);
     return cells <= maxCells;
 }
@@ -203,7 +211,8 @@ void VisibilityIndex::Update(const std::vector<View>& views, std::vector<Rendere
     // What a camera uncovered or left behind. Views are paired by position
     // in the depth order; a renderer outside every changed piece is seen by
     // the same views as in the last pass, so its answer holds.
-    std::vector<Rect> areas;
+    std::vector<Rect>& areas = m_areas;
+    areas.clear();
     bool viewsChanged = views.size() != m_lastViews.size();
     for (std::size_t i = 0; i < std::max(views.size(), m_lastViews.size()); ++i) {
         const View* now = i < views.size() ? &views[i] : nullptr;

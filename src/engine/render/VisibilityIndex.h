@@ -81,6 +81,7 @@ private:
     std::vector<Renderer*> m_everyFrame;  // bounds not announced
     std::vector<Renderer*> m_queue;
     std::vector<View> m_lastViews;
+    std::vector<Rect> m_areas;  // scratch: the pieces of view that changed
     std::uint32_t m_pass = 0;
     std::size_t m_lookedAt = 0;
 };
