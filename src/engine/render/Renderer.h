@@ -159,7 +159,7 @@ private:
     Placement m_placement = Placement::None;
     VisibilityIndex::CellRange m_cells;  // while on the grid
     Rect m_placedBounds{};               // the bounds it was placed with
-    std::size_t m_allIndex = 0, m_bigIndex = 0;
+    std::size_t m_allIndex = 0, m_bigIndex = 0, m_queueIndex = 0;
     std::uint32_t m_lookedAtPass = 0;
 };
 

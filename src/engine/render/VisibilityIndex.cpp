@@ -93,13 +93,16 @@ void VisibilityIndex::Remove(Renderer& r) {
         m_all.pop_back();
     }
     if (!r.m_announces) std::erase(m_everyFrame, &r);
-    if (r.m_queued) std::erase(m_queue, &r);
+    // Nulled, not erased: a whole level leaving in one frame stays linear.
+    if (r.m_queued && r.m_queueIndex < m_queue.size() && m_queue[r.m_queueIndex] == &r)
+        m_queue[r.m_queueIndex] = nullptr;
     r.m_queued = false;
 }
 
 void VisibilityIndex::Queue(Renderer& r) {
     if (r.m_queued) return;
     r.m_queued = true;
+    r.m_queueIndex = m_queue.size();
     m_queue.push_back(&r);
 }
 
@@ -198,6 +201,7 @@ void VisibilityIndex::Update(const std::vector<View>& views, std::vector<Rendere
         Queue(*r);
     }
     for (std::size_t i = 0; i < m_queue.size(); ++i) {
+        if (!m_queue[i]) continue;  // left the service meanwhile
         Renderer& r = *m_queue[i];
         r.m_queued = false;
         if (r.isActiveAndEnabled() && !r.IsDestroyPending())
