@@ -146,11 +146,15 @@ static void BM_VisibilityRoundFrame(benchmark::State& state) {
         state.SkipWithError("player skeleton did not load");
         return;
     }
+    double looked = 0;
     for (auto _ : state) {
         scene.Advance();
         state.SetIterationTime(TimePass(*scene.render));
+        looked += static_cast<double>(scene.render->visibilityLookedAt());
     }
     state.counters["renderers"] = static_cast<double>(scene.render->rendererCount());
+    // Renderers the pass looked at, per frame.
+    state.counters["looked"] = benchmark::Counter(looked, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_VisibilityRoundFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

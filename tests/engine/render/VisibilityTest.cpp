@@ -398,4 +398,24 @@ TEST_F(VisibilityTest, EveryFrameAgreesWithLookingAtEverything) {
     }
 }
 
+// The pass costs what changed: nothing in a still frame, one look for one
+// moved renderer, a few for a camera running on along a long level.
+TEST_F(VisibilityTest, OnlyWhatChangedIsLookedAt) {
+    Camera& camera = scene.AddCamera(0, 0, 5);
+    for (int i = 0; i < 400; ++i) Box({static_cast<float>(i) * 2 - 400, static_cast<float>(i % 5) - 2, 0});
+    Frame();
+    Frame();
+    RenderService& render = scene.render();
+    EXPECT_EQ(render.visibilityLookedAt(), 0u) << "a still frame";
+
+    world().Find("Box")->transform().SetPosition({0, 0, 0});
+    Frame();
+    EXPECT_EQ(render.visibilityLookedAt(), 1u) << "one renderer moved";
+
+    camera.transform().SetPosition({0.1f, 0, -10});
+    Frame();
+    EXPECT_GT(render.visibilityLookedAt(), 0u);
+    EXPECT_LT(render.visibilityLookedAt(), 40u) << "only the strips at the view's edges";
+}
+
 }  // namespace
