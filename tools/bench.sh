@@ -26,7 +26,7 @@ if ! command -v cmake >/dev/null; then
 fi
 echo "Building the game and the benchmarks into $build ..."
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHOPRUN_TESTS=OFF -DHOPRUN_BENCH=ON &&
-       cmake --build "$build" -j"$jobs" --target hoprun reference_workload bench_store bench_hud; } >"$build.log" 2>&1; then
+       cmake --build "$build" -j"$jobs" --target hoprun reference_workload bench_store bench_hud bench_visibility; } >"$build.log" 2>&1; then
     echo "bench.sh: the build failed (see $build.log; tools/setup.sh installs missing packages)" >&2
     exit 2
 fi
@@ -104,4 +104,16 @@ gbench bench_store BM_SaveGameWrite "one durable save, mean" 2
 
 echo "The HUD over a round, nothing changed (bench_hud):"
 gbench bench_hud BM_HudFrameUnchanged "one HUD frame, mean" 0.05
+
+# The visibility pass has no budget of its own: it is part of the frame of
+# game logic above. Printed for comparison between builds.
+echo "Visibility against the cameras, a round's frame (bench_visibility):"
+us="$("$build/bench/bench_visibility" --benchmark_filter=BM_VisibilityRoundFrame --benchmark_format=csv 2>/dev/null |
+    grep '^"BM_VisibilityRoundFrame' | head -n 1 | cut -d, -f3 || true)"
+if [[ -n "$us" ]]; then
+    printf '  %-44s %10s %-4s (part of the frame above)\n' "one visibility pass, mean" \
+        "$(awk -v us="$us" 'BEGIN { printf "%.4f", us / 1000 }')" ms
+else
+    echo "  skipped: bench_visibility printed no figure"
+fi
 exit "$over"

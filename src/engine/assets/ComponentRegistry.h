@@ -100,6 +100,18 @@ template <typename X>
 struct HandleOf<Handle<X>> : std::true_type {
     using Target = X;
 };
+// A member that stands for a value it is assigned from (a field that tells
+// its owner when written) names that value's type as FieldValue; the
+// template's value is parsed as that type.
+template <typename M>
+struct FieldValueOf {
+    using Type = M;
+};
+template <typename M>
+requires requires { typename M::FieldValue; }
+struct FieldValueOf<M> {
+    using Type = typename M::FieldValue;
+};
 template <typename V>
 struct HandleListOf : std::false_type {};
 template <typename X>
@@ -136,8 +148,9 @@ public:
     ComponentTypeBuilder& operator=(ComponentTypeBuilder&&) = delete;
     ~ComponentTypeBuilder();
 
-    // A data member: a value type FieldCodec reads, a Handle<GameObject> or
-    // Handle<SomeComponent>, or a std::vector of handles.
+    // A data member: a value type FieldCodec reads (or a member naming one
+    // as its FieldValue), a Handle<GameObject> or Handle<SomeComponent>, or a
+    // std::vector of handles.
     template <typename M, typename C>
     requires(!std::is_function_v<M>) ComponentTypeBuilder& Field(std::string_view name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type");
@@ -154,7 +167,8 @@ public:
                 for (GameObject* target : targets) list.push_back(registrydetail::HandleTo<X>(target));
             });
         } else {
-            AddValue<M>(name, [member](Component& self, const M& v) { static_cast<T&>(self).*member = v; });
+            using V = typename registrydetail::FieldValueOf<M>::Type;
+            AddValue<V>(name, [member](Component& self, const V& v) { static_cast<T&>(self).*member = v; });
         }
         return *this;
     }

@@ -22,6 +22,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::ApplyActiveState(bool activeInHierarchy) {
+    OnPresenceChanged();
     if (activeInHierarchy && !m_awoken) {
         m_awoken = true;
         Awake();

@@ -143,6 +143,13 @@ public:
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
 
+protected:
+    // Engine bookkeeping, not for game code (which has OnEnable/OnDisable):
+    // told whenever isActiveAndEnabled(), IsDestroyPending() or the object's
+    // layer may have changed, repeats included. It must not call back into
+    // the scene; renderers use it to look at their visibility again.
+    virtual void OnPresenceChanged() {}
+
 private:
     friend class World;
     friend class GameObject;

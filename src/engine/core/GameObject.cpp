@@ -20,6 +20,7 @@ void GameObject::SetLayer(int layer) {
     if (m_layer == layer) return;
     m_layer = layer;
     ++m_world->m_layerStamp;
+    for (const auto& c : m_components) c->OnPresenceChanged();
 }
 
 void GameObject::SetActive(bool active) {

@@ -163,7 +163,10 @@ void World::Destroy(GameObject& object, float delaySeconds) {
     }
     ForEachInTree(object, [](GameObject& go) {
         go.m_destroyPending = true;
-        for (auto& c : go.m_components) c->m_destroyPending = true;
+        for (auto& c : go.m_components) {
+            c->m_destroyPending = true;
+            c->OnPresenceChanged();
+        }
     });
     m_pendingDestroy.push_back(&object);
 }
@@ -171,6 +174,7 @@ void World::Destroy(GameObject& object, float delaySeconds) {
 void World::Destroy(Component& component) {
     if (component.IsDestroyPending()) return;
     component.m_destroyPending = true;
+    component.OnPresenceChanged();
     m_pendingComponentDestroy.push_back(&component);
 }
 

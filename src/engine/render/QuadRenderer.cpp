@@ -7,21 +7,22 @@
 
 namespace engine {
 
+QuadRenderer::QuadRenderer(const QuadRenderer& other)
+    : ComponentT<QuadRenderer, Renderer>(other),
+      sprite(other.sprite),
+      size(*this, other.size),
+      pivot(*this, other.pivot),
+      color(other.color) {}
+
 void QuadRenderer::Corners(std::array<Vec2, 4>& out) const {
-    const float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
-    const float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
+    const Vec2 p = pivot, s = size;
+    const float x0 = -p.x * s.x, x1 = (1 - p.x) * s.x;
+    const float y0 = -p.y * s.y, y1 = (1 - p.y) * s.y;
     const Transform& t = transform();
     out[0] = t.TransformPoint({x0, y0, 0}).xy();
     out[1] = t.TransformPoint({x1, y0, 0}).xy();
     out[2] = t.TransformPoint({x1, y1, 0}).xy();
     out[3] = t.TransformPoint({x0, y1, 0}).xy();
-}
-
-bool QuadRenderer::BoundsInputsChanged() const {
-    if (size == m_seenSize && pivot == m_seenPivot) return false;
-    m_seenSize = size;
-    m_seenPivot = pivot;
-    return true;
 }
 
 Rect QuadRenderer::bounds() const {
@@ -49,8 +50,8 @@ void QuadRenderer::CollectDraws(DrawList& out) const {
         if (m_resolveFailed) return;
         // Repeat the picture at its own world size, anchored at the bottom-left.
         ResolvedSprite tiled = m_resolved;
-        const float repeatX = m_resolved.size.x > 0 ? size.x / m_resolved.size.x : 1;
-        const float repeatY = m_resolved.size.y > 0 ? size.y / m_resolved.size.y : 1;
+        const float repeatX = m_resolved.size.x > 0 ? size->x / m_resolved.size.x : 1;
+        const float repeatY = m_resolved.size.y > 0 ? size->y / m_resolved.size.y : 1;
         tiled.u1 = tiled.u0 + (m_resolved.u1 - m_resolved.u0) * repeatX;
         tiled.v0 = tiled.v1 - (m_resolved.v1 - m_resolved.v0) * repeatY;
         item.texture = m_resolved.texture;

@@ -5,6 +5,7 @@
 // for long tiled strips (floors, the slime, backgrounds wider than their art).
 #include <string_view>
 
+#include "engine/render/BoundsInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteLoader.h"
@@ -13,12 +14,16 @@ namespace engine {
 
 class QuadRenderer : public ComponentT<QuadRenderer, Renderer> {
 public:
+    QuadRenderer() = default;
+    QuadRenderer(const QuadRenderer& other);
+
     std::string_view TypeName() const override { return "QuadRenderer"; }
 
-    // Fields (template names).
-    Sprite sprite;           // the repeated picture (its region and pixels per unit)
-    Vec2 size{1, 1};         // world units, before the transform's scale
-    Vec2 pivot{0.5f, 0.5f};  // fraction of the rectangle at the transform's position
+    // Fields (template names). Size and pivot shape the bounds: assigning
+    // them tells the visibility pass.
+    Sprite sprite;                                // the repeated picture (its region and pixels per unit)
+    BoundsInput<Vec2> size{*this, {1, 1}};        // world units, before the transform's scale
+    BoundsInput<Vec2> pivot{*this, {0.5f, 0.5f}};  // fraction of the rectangle at the transform's position
     Color color = Color::White();
 
     Rect bounds() const override;
@@ -28,11 +33,10 @@ public:
     bool SetAnimatedColor(std::string_view property, const Color& value) override;
 
 protected:
-    bool BoundsInputsChanged() const override;
+    bool AnnouncesBoundsChanges() const override { return true; }
 
 private:
     void Corners(std::array<Vec2, 4>& out) const;
-    mutable Vec2 m_seenSize{-1, -1}, m_seenPivot{};
     mutable Sprite m_resolvedFor;  // its path is matched by revision only
     mutable std::uint64_t m_resolvedRevision = 0;
     mutable ResolvedSprite m_resolved;

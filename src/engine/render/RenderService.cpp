@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/VisibilityIndex.h"
 #include "engine/render/soft/SoftFrame.h"
 
 namespace engine {
@@ -35,7 +36,9 @@ int SoftwareDriverIndex() {
 }  // namespace
 
 RenderService::RenderService(RenderSettings settings)
-    : m_settings(std::move(settings)), m_sprites(m_settings.assetRoot) {
+    : m_settings(std::move(settings)),
+      m_sprites(m_settings.assetRoot),
+      m_visibility(std::make_unique<VisibilityIndex>()) {
     // Art sizes are known before the first round asks for them.
     m_sprites.PrefetchHeaders();
     m_outputWidth = std::max(1, m_settings.width);
@@ -48,6 +51,7 @@ RenderService::RenderService(RenderSettings settings)
 }
 
 RenderService::~RenderService() {
+    m_visibility.reset();
     for (Renderer* r : m_renderers) {
         if (r) r->m_service = nullptr;
     }
@@ -166,10 +170,12 @@ void RenderService::Register(Renderer& renderer) {
     renderer.m_registryIndex = m_renderers.size();
     renderer.m_isVisible = false;
     m_renderers.push_back(&renderer);
+    m_visibility->Add(renderer);
 }
 
 void RenderService::Unregister(Renderer& renderer) {
     if (renderer.m_service != this) return;
+    m_visibility->Remove(renderer);
     if (renderer.m_registryIndex < m_renderers.size() && m_renderers[renderer.m_registryIndex] == &renderer) {
         m_renderers[renderer.m_registryIndex] = nullptr;
         m_registryHoles = true;
@@ -232,33 +238,20 @@ void RenderService::Submit(const DrawItem& item) {
 
 void RenderService::UpdateVisibility() {
     CompactRegistry();
-    struct View {
-        Rect rect;
-        const Camera* camera;
-    };
-    std::vector<View> views;
-    for (Camera* c : activeCameras()) views.push_back({c->viewRect(), c});
+    std::vector<VisibilityIndex::View> views;
+    for (Camera* c : activeCameras()) views.push_back({c->viewRect(), c->cullingMask});
 
     // Decide every change first, then tell the objects: callbacks may move,
     // create or destroy things, which must not disturb this frame's answers.
+    std::vector<Renderer*> flipped;
+    m_visibility->Update(views, flipped);
+    // Told in registration order: callbacks draw from the game's one random
+    // generator, so their order is part of a replayed round.
+    std::sort(flipped.begin(), flipped.end(),
+              [](const Renderer* a, const Renderer* b) { return a->m_registryIndex < b->m_registryIndex; });
     std::vector<std::pair<Handle<Renderer>, bool>> changes;
-    for (Renderer* r : m_renderers) {
-        bool visible = false;
-        if (r->isActiveAndEnabled() && !r->IsDestroyPending() && !views.empty()) {
-            const Rect& b = r->worldBounds();
-            const int layer = r->gameObject().layer();
-            for (const View& v : views) {
-                if (v.camera->Sees(layer) && b.Overlaps(v.rect)) {
-                    visible = true;
-                    break;
-                }
-            }
-        }
-        if (visible != r->m_isVisible) {
-            r->m_isVisible = visible;
-            changes.emplace_back(Handle<Renderer>(r), visible);
-        }
-    }
+    changes.reserve(flipped.size());
+    for (Renderer* r : flipped) changes.emplace_back(Handle<Renderer>(r), r->m_isVisible);
     for (auto& [handle, visible] : changes) {
         Renderer* r = handle.Get();
         if (!r || r->IsDestroyPending()) continue;
@@ -274,6 +267,10 @@ void RenderService::UpdateVisibility() {
                 c->OnBecameInvisible();
         }
     }
+}
+
+std::size_t RenderService::visibilityLookedAt() const {
+    return m_visibility->lastLookedAt();
 }
 
 void RenderService::OnAfterLateUpdate(World& /*world*/) {

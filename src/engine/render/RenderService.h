@@ -42,6 +42,7 @@ class Camera;
 class Renderer;
 class TextureCache;
 class GameObject;
+class VisibilityIndex;
 namespace soft {
 class SoftCanvas;
 class SoftFrame;
@@ -156,6 +157,9 @@ public:
 
     // Visibility pass on its own (tests and hosts that drive frames by hand).
     void UpdateVisibility();
+    // Renderers the last visibility pass looked at (benchmarks): those whose
+    // bounds or state changed and those a camera change uncovered or left.
+    std::size_t visibilityLookedAt() const;
 
 private:
     friend class Renderer;
@@ -186,6 +190,7 @@ private:
     // nulled and compacted once per frame so indices stay valid meanwhile.
     std::vector<Renderer*> m_renderers;
     bool m_registryHoles = false;
+    std::unique_ptr<VisibilityIndex> m_visibility;
     std::vector<Camera*> m_cameras;
     std::vector<DrawItem> m_submitted;
     struct Overlay {

@@ -18,12 +18,24 @@ Renderer::Renderer(const Renderer& other)
       m_block(other.m_block),
       m_slotBlocks(other.m_slotBlocks) {}
 
+namespace boundsdetail {
+void Announce(Renderer& owner) {
+    owner.BoundsChanged();
+}
+}  // namespace boundsdetail
+
 Renderer::~Renderer() {
     Unregister();
 }
 
 void Renderer::Awake() {
-    if (RenderService* service = world().GetService<RenderService>()) service->Register(*this);
+    if (RenderService* service = world().GetService<RenderService>()) {
+        m_announces = AnnouncesBoundsChanges();
+        m_watched = &transform();
+        m_watched->AddListener(*this);
+        m_boundsDirty = true;
+        service->Register(*this);
+    }
     OnRendererAwake();
 }
 
@@ -33,16 +45,35 @@ void Renderer::OnDestroy() {
 }
 
 void Renderer::Unregister() {
+    if (m_watched) m_watched->RemoveListener(*this);
+    m_watched = nullptr;
     if (m_service) m_service->Unregister(*this);
     m_service = nullptr;
 }
 
+void Renderer::BoundsChanged() {
+    m_boundsDirty = true;
+    if (m_service) m_service->m_visibility->Queue(*this);
+}
+
+void Renderer::OnPresenceChanged() {
+    if (m_service) m_service->m_visibility->Queue(*this);
+}
+
+void Renderer::OnTransformChanged(const Transform& /*transform*/) {
+    BoundsChanged();
+}
+
+void Renderer::OnTransformDestroyed(const Transform& /*transform*/) {
+    m_watched = nullptr;
+}
+
 const Rect& Renderer::worldBounds() const {
-    const bool inputsChanged = BoundsInputsChanged();  // always asked: it records what it saw
-    const std::uint64_t stamp = transform().changeStamp();
-    if (inputsChanged || stamp != m_boundsStamp) {
+    // Unwatched (not registered yet, or no service), a Transform change
+    // would go unnoticed: work the bounds out at every call then.
+    if (m_boundsDirty || !m_announces || !m_watched) {
         m_cachedBounds = bounds();
-        m_boundsStamp = stamp;
+        m_boundsDirty = false;
     }
     return m_cachedBounds;
 }

@@ -18,6 +18,12 @@
 //
 // Subclasses implement bounds() and CollectDraws(); they must not override
 // Awake/OnDestroy (use OnRendererAwake/OnRendererDestroy).
+//
+// Bounds are announced, not polled: the renderer watches its Transform, and a
+// subclass whose bounds() read anything else calls BoundsChanged() whenever
+// that changes (BoundsInput fields do it on assignment) and says so with
+// AnnouncesBoundsChanges(). Only then are its bounds kept between frames and
+// looked at only when told; otherwise they are worked out every frame.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,9 +31,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+#include "engine/render/BoundsInput.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/VisibilityIndex.h"
 
 namespace engine {
 
@@ -42,7 +51,7 @@ struct SurfaceValues {
     TextureTransform mainTex;  // _MainTex
 };
 
-class Renderer : public Component {
+class Renderer : public Component, private TransformListener {
 public:
     Renderer() = default;
     // A copy draws like the original but is a new renderer: not registered,
@@ -62,8 +71,9 @@ public:
     bool isVisible() const { return m_isVisible; }
     // World-space bounding rectangle of what the renderer draws now.
     virtual Rect bounds() const = 0;
-    // bounds(), kept from the last call while the Transform's change stamp
-    // and what the renderer draws (BoundsInputsChanged) stay the same.
+    // bounds(), kept from the last call until a change is announced (always
+    // worked out again for renderers that do not announce, and before the
+    // renderer has joined a RenderService).
     const Rect& worldBounds() const;
 
     // --- drawing ----------------------------------------------------------
@@ -105,15 +115,23 @@ public:
 protected:
     virtual void OnRendererAwake() {}
     virtual void OnRendererDestroy() {}
-    // Whether anything bounds() reads besides the Transform changed since
-    // the last call; records what it saw. Without a cheap answer, true.
-    virtual bool BoundsInputsChanged() const { return true; }
+    // Something bounds() reads besides the Transform changed: the bounds are
+    // worked out again and the visibility looked at in the next pass.
+    void BoundsChanged();
+    // True when every change of what bounds() reads besides the Transform
+    // is announced with BoundsChanged(). Asked once, when the renderer joins
+    // its service.
+    virtual bool AnnouncesBoundsChanges() const { return false; }
 
 private:
     friend class RenderService;
-    friend class VisibilityPass;
+    friend class VisibilityIndex;
+    friend void boundsdetail::Announce(Renderer& owner);
     void Awake() final;
     void OnDestroy() final;
+    void OnPresenceChanged() final;
+    void OnTransformChanged(const Transform& transform) override;
+    void OnTransformDestroyed(const Transform& transform) override;
     void Unregister();
 
     std::vector<std::shared_ptr<Material>> m_materials;
@@ -131,7 +149,18 @@ private:
     bool m_isVisible = false;
 
     mutable Rect m_cachedBounds{};
-    mutable std::uint64_t m_boundsStamp = 0;  // 0: not computed
+    mutable bool m_boundsDirty = true;
+
+    // Visibility bookkeeping, kept by the service's VisibilityIndex.
+    const Transform* m_watched = nullptr;  // listening to it while registered
+    bool m_announces = false;              // AnnouncesBoundsChanges() at registration
+    bool m_queued = false;                 // on the index's list for the next pass
+    enum class Placement : std::uint8_t { None, Grid, Big };
+    Placement m_placement = Placement::None;
+    VisibilityIndex::CellRange m_cells;  // while on the grid
+    Rect m_placedBounds{};               // the bounds it was placed with
+    std::size_t m_allIndex = 0, m_bigIndex = 0, m_queueIndex = 0;
+    std::uint32_t m_lookedAtPass = 0;
 };
 
 }  // namespace engine

@@ -9,6 +9,13 @@
 
 namespace engine {
 
+SpriteRenderer::SpriteRenderer(const SpriteRenderer& other)
+    : ComponentT<SpriteRenderer, Renderer>(other),
+      sprite(*this, other.sprite),
+      color(other.color),
+      flipX(*this, other.flipX),
+      flipY(*this, other.flipY) {}
+
 const ResolvedSprite* SpriteRenderer::Resolve() const {
     if (ResolvedIsCurrent()) return m_resolveFailed ? nullptr : &m_resolved;
     RenderService* service = renderService();
@@ -18,17 +25,6 @@ const ResolvedSprite* SpriteRenderer::Resolve() const {
     m_hasResolved = true;
     m_resolveFailed = !service->sprites().Resolve(sprite, m_resolved);
     return m_resolveFailed ? nullptr : &m_resolved;
-}
-
-bool SpriteRenderer::BoundsInputsChanged() const {
-    // Unresolved (no service yet, or a new sprite): the bounds follow Resolve.
-    bool changed = !ResolvedIsCurrent();
-    if (flipX != m_seenFlipX || flipY != m_seenFlipY) {
-        m_seenFlipX = flipX;
-        m_seenFlipY = flipY;
-        changed = true;
-    }
-    return changed;
 }
 
 Vec2 SpriteRenderer::spriteSize() const {

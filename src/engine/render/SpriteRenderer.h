@@ -6,6 +6,7 @@
 // layers scroll with the camera).
 #include <string_view>
 
+#include "engine/render/BoundsInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteLoader.h"
@@ -14,13 +15,17 @@ namespace engine {
 
 class SpriteRenderer : public ComponentT<SpriteRenderer, Renderer> {
 public:
+    SpriteRenderer() = default;
+    SpriteRenderer(const SpriteRenderer& other);
+
     std::string_view TypeName() const override { return "SpriteRenderer"; }
 
-    // Fields (template names).
-    Sprite sprite;
+    // Fields (template names). The sprite and the flips shape the bounds:
+    // assigning them tells the visibility pass.
+    SpriteInput sprite{*this};
     Color color = Color::White();
-    bool flipX = false;
-    bool flipY = false;
+    BoundsInput<bool> flipX{*this, false};
+    BoundsInput<bool> flipY{*this, false};
 
     // World size of the sprite before the transform's scale (0, 0 when the
     // sprite has no art).
@@ -35,7 +40,7 @@ public:
     bool SetAnimatedColor(std::string_view property, const Color& value) override;
 
 protected:
-    bool BoundsInputsChanged() const override;
+    bool AnnouncesBoundsChanges() const override { return true; }
 
 private:
     // The resolved sprite, re-resolved whenever `sprite` changes.
@@ -43,7 +48,8 @@ private:
     void Corners(const ResolvedSprite& r, std::array<Vec2, 4>& out) const;
 
     bool ResolvedIsCurrent() const {
-        return m_hasResolved && m_resolvedRevision == sprite.path.revision() && m_resolvedFor.SameShape(sprite);
+        return m_hasResolved && m_resolvedRevision == sprite.path.revision() &&
+               m_resolvedFor.SameShape(sprite.get());
     }
 
     // The sprite as last resolved; its path is matched by revision only.
@@ -52,8 +58,6 @@ private:
     mutable ResolvedSprite m_resolved;
     mutable bool m_hasResolved = false;
     mutable bool m_resolveFailed = false;
-    // What the cached bounds were made from, besides the sprite.
-    mutable bool m_seenFlipX = false, m_seenFlipY = false;
 };
 
 }  // namespace engine

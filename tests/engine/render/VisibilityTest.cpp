@@ -2,9 +2,19 @@
 // change, to every component on the renderer's object.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "RenderFixture.h"
+#include "engine/anim/skeleton/SkeletonAnimation.h"
+#include "engine/anim/skeleton/SkeletonJson.h"
+#include "engine/anim/skeleton/SkeletonRenderer.h"
+#include "engine/core/Random.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/particles/ParticleEmitter.h"
 
 using namespace engine;
 using rendertest::RenderWorld;
@@ -182,6 +192,230 @@ TEST_F(VisibilityTest, SpriteBoundsFollowThePivotAndTransform) {
     EXPECT_NEAR(r.y, -0, 1e-5);
     EXPECT_NEAR(r.width, 1, 1e-5);
     EXPECT_NEAR(r.height, 4, 1e-5);
+}
+
+// Every input of a renderer's bounds, changed alone while the renderer sits
+// just outside the view (its object at x = 12, the view ends at 8.89): the
+// renderer must be visible in that very frame, and be told once.
+TEST_F(VisibilityTest, ABoundsInputReachingIntoViewShowsTheRendererThatFrame) {
+    scene.AddCamera(0, 0, 5);
+    // 2 x 1 units, pivot at the left-bottom corner; 0.125 units square; 10 x 1 units.
+    assets.Write("Art/plank.svg", rendertest::SolidSvg(256, 128, "#fff", 0, 128));
+    assets.Write("Art/dot.svg", rendertest::SolidSvg(16, 16, "#fff"));
+    assets.Write("Art/wide.svg", rendertest::SolidSvg(1280, 128, "#fff"));
+    const auto parsed = SkeletonJson::Parse(R"({"name": "block",
+        "bones": [{"name": "root"}, {"name": "arm", "parent": "root"}],
+        "slots": [{"name": "hand", "bone": "arm", "attachment": "block"}],
+        "skins": [{"name": "default", "attachments": {"hand": {"block": {"sprite": "Art/dot", "width": 1, "height": 1}}}}]})",
+                                            "Skeletons/block.json");
+    ASSERT_TRUE(parsed.data) << parsed.error;
+    const auto figureData = parsed.data;
+
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> setup;   // adds the renderer (object at x = 12)
+        std::function<void(GameObject&)> change;  // changes one input, not the object's transform
+    };
+    std::shared_ptr<Skin> liveSkin;
+    auto skeleton = [](GameObject& go) { return go.GetComponent<SkeletonAnimation>()->skeleton(); };
+    auto addFigure = [&](GameObject& go) {
+        go.AddComponent<SkeletonAnimation>().SetSkeletonData(figureData);
+        go.AddComponent<SkeletonRenderer>();
+    };
+    const std::vector<Case> cases = {
+        {"quad size", [](GameObject& go) { go.AddComponent<QuadRenderer>().size = {1, 1}; },
+         [](GameObject& go) { go.GetComponent<QuadRenderer>()->size = {10, 1}; }},
+        {"quad pivot", [](GameObject& go) { go.AddComponent<QuadRenderer>(); },
+         [](GameObject& go) { go.GetComponent<QuadRenderer>()->pivot = {4, 0.5f}; }},
+        {"sprite flipped about its pivot",
+         [](GameObject& go) {
+             go.transform().SetPosition({9.5f, 0, 0});
+             go.AddComponent<SpriteRenderer>().sprite.path = "Art/plank";
+         },
+         [](GameObject& go) { go.GetComponent<SpriteRenderer>()->flipX = true; }},
+        {"sprite art path", [](GameObject& go) { go.AddComponent<SpriteRenderer>().sprite.path = "Art/dot"; },
+         [](GameObject& go) { go.GetComponent<SpriteRenderer>()->sprite.path = "Art/wide"; }},
+        {"whole sprite (pixels per unit)",
+         [](GameObject& go) { go.AddComponent<SpriteRenderer>().sprite = Sprite("Art/dot"); },
+         [](GameObject& go) { go.GetComponent<SpriteRenderer>()->sprite = Sprite("Art/dot", {}, {}, 2); }},
+        {"parent moved",
+         [this](GameObject& go) {
+             GameObject& child = world().CreateGameObject("Child", &go.transform());
+             child.AddComponent<QuadRenderer>();
+         },
+         [](GameObject& go) { go.transform().SetPosition({0, 0, 0}); }},
+        {"reparented",
+         [this](GameObject& go) {
+             GameObject& child = world().CreateGameObject("Child", &go.transform());
+             child.AddComponent<QuadRenderer>();
+         },
+         [this](GameObject& go) {
+             GameObject& home = world().CreateGameObject("Home");
+             go.transform().GetChild(0)->SetParent(&home.transform(), false);
+         }},
+        {"skeleton pose", addFigure,
+         [&](GameObject& go) {
+             skeleton(go)->FindBone("arm")->x = -6;
+             skeleton(go)->UpdateWorldTransform();
+         }},
+        {"skeleton attachment switched", addFigure,
+         [&](GameObject& go) {
+             auto skin = std::make_shared<Skin>("Live");
+             auto wide = std::make_shared<Attachment>();
+             wide->name = "wide";
+             wide->sprite = "Art/dot";
+             wide->width = 10;
+             wide->height = 1;
+             skin->SetAttachment(0, "wide", wide);
+             skeleton(go)->SetSkin(skin);
+             skeleton(go)->SetSlotAttachment(0, "wide");
+         }},
+        {"worn skin edited",
+         [&](GameObject& go) {
+             addFigure(go);
+             liveSkin = std::make_shared<Skin>("Live");  // empty: the block still shows
+             skeleton(go)->SetSkin(liveSkin);
+         },
+         [&](GameObject& /*go*/) {
+             auto wide = std::make_shared<Attachment>();
+             wide->name = "block";
+             wide->sprite = "Art/dot";
+             wide->width = 10;
+             wide->height = 1;
+             liveSkin->SetAttachment(0, "block", wide);
+         }},
+        {"particles emitted",
+         [](GameObject& go) {
+             auto effect = std::make_shared<ParticleEffect>();
+             effect->playOnAwake = false;
+             effect->startSize = {10, 10};
+             effect->lifetime = {10, 10};
+             effect->startSpeed = {0, 0};
+             go.AddComponent<ParticleEmitter>().SetEffect(effect);
+         },
+         [](GameObject& go) { go.GetComponent<ParticleEmitter>()->Emit(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& go = world().CreateGameObject(c.name);
+        go.transform().SetPosition({12, 0, 0});
+        c.setup(go);
+        GameObject& shown = go.transform().childCount() > 0 ? go.transform().GetChild(0)->gameObject() : go;
+        auto& log = shown.AddComponent<VisibilityLog>();
+        Renderer* renderer = shown.GetComponent<Renderer>();
+        ASSERT_NE(renderer, nullptr);
+        Frame();
+        ASSERT_FALSE(renderer->isVisible()) << "starts outside the view";
+        c.change(go);
+        Frame();
+        EXPECT_TRUE(renderer->isVisible());
+        EXPECT_EQ(log.visible, 1);
+        Frame();
+        EXPECT_EQ(log.visible + log.invisible, 1) << "no change, no callback";
+    }
+}
+
+// A long run of random changes to renderers and cameras, each frame checked
+// against the plain answer: seen by an enabled camera whose culling mask has
+// the object's layer and whose view overlaps the renderer's bounds.
+TEST_F(VisibilityTest, EveryFrameAgreesWithLookingAtEverything) {
+    Camera* cameras[2] = {&scene.AddCamera(0, 0, 5, "Left"), &scene.AddCamera(30, 0, 3, "Right")};
+    Random random(20261226);
+    struct Tracked {
+        GameObject* go;
+        QuadRenderer* renderer;
+        VisibilityLog* log;
+    };
+    std::vector<Tracked> boxes;
+    for (int i = 0; i < 80; ++i) {
+        GameObject& go = Box({random.Range(-60.0f, 60.0f), random.Range(-20.0f, 20.0f), 0});
+        boxes.push_back({&go, go.GetComponent<QuadRenderer>(), go.GetComponent<VisibilityLog>()});
+    }
+    // One wide strip, far wider than the grid takes, on the big list.
+    GameObject& strip = Box({0, -4, 0}, "Strip");
+    strip.GetComponent<QuadRenderer>()->size = {1000, 0.5f};
+    boxes.push_back({&strip, strip.GetComponent<QuadRenderer>(), strip.GetComponent<VisibilityLog>()});
+
+    auto pick = [&](int n) { return random.Range(0, n); };
+    for (int frame = 0; frame < 600; ++frame) {
+        for (int op = 0; op < 4; ++op) {
+            Camera& camera = *cameras[pick(2)];
+            Tracked& box = boxes[static_cast<size_t>(pick(static_cast<int>(boxes.size())))];
+            switch (pick(10)) {
+                case 0: {  // the camera runs on, or jumps
+                    const Vec3 p = camera.transform().position();
+                    const float step = pick(4) == 0 ? random.Range(-40.0f, 40.0f) : random.Range(-0.3f, 0.3f);
+                    camera.transform().SetPosition({p.x + step, p.y + step * 0.25f, p.z});
+                    break;
+                }
+                case 1:
+                    camera.orthographicSize = random.Range(0.5f, 12.0f);
+                    break;
+                case 2:
+                    if (pick(3) == 0) camera.SetEnabled(!camera.enabled());
+                    else camera.cullingMask = pick(2) ? 0xFFFFFFFFu : ~(1u << 3);
+                    break;
+                case 3:
+                case 4:
+                    box.go->transform().SetPosition(
+                        {random.Range(-60.0f, 60.0f), random.Range(-20.0f, 20.0f), 0});
+                    break;
+                case 5:
+                    box.renderer->size = {random.Range(0.1f, 30.0f), random.Range(0.1f, 6.0f)};
+                    break;
+                case 6:
+                    box.renderer->SetEnabled(!box.renderer->enabled());
+                    break;
+                case 7:
+                    box.go->SetActive(!box.go->activeSelf());
+                    break;
+                case 8:
+                    box.go->SetLayer(box.go->layer() == 3 ? 0 : 3);
+                    break;
+                default: {  // under another box, or back to the top
+                    Tracked& other = boxes[static_cast<size_t>(pick(static_cast<int>(boxes.size())))];
+                    if (box.go->transform().parent() || other.go == box.go)
+                        box.go->transform().SetParent(nullptr);
+                    else
+                        box.go->transform().SetParent(&other.go->transform());
+                    break;
+                }
+            }
+        }
+        Frame();
+        for (const Tracked& box : boxes) {
+            bool expected = false;
+            if (box.renderer->isActiveAndEnabled()) {
+                for (Camera* camera : cameras) {
+                    if (camera->isActiveAndEnabled() && camera->Sees(box.go->layer()) &&
+                        box.renderer->bounds().Overlaps(camera->viewRect()))
+                        expected = true;
+                }
+            }
+            ASSERT_EQ(box.renderer->isVisible(), expected) << "frame " << frame << ", " << box.go->name();
+            ASSERT_EQ(box.log->visible - box.log->invisible, expected ? 1 : 0) << "callbacks come in pairs";
+        }
+    }
+}
+
+// The pass costs what changed: nothing in a still frame, one look for one
+// moved renderer, a few for a camera running on along a long level.
+TEST_F(VisibilityTest, OnlyWhatChangedIsLookedAt) {
+    Camera& camera = scene.AddCamera(0, 0, 5);
+    for (int i = 0; i < 400; ++i) Box({static_cast<float>(i) * 2 - 400, static_cast<float>(i % 5) - 2, 0});
+    Frame();
+    Frame();
+    RenderService& render = scene.render();
+    EXPECT_EQ(render.visibilityLookedAt(), 0u) << "a still frame";
+
+    world().Find("Box")->transform().SetPosition({0, 0, 0});
+    Frame();
+    EXPECT_EQ(render.visibilityLookedAt(), 1u) << "one renderer moved";
+
+    camera.transform().SetPosition({0.1f, 0, -10});
+    Frame();
+    EXPECT_GT(render.visibilityLookedAt(), 0u);
+    EXPECT_LT(render.visibilityLookedAt(), 40u) << "only the strips at the view's edges";
 }
 
 }  // namespace

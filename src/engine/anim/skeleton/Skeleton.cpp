@@ -1,5 +1,7 @@
 #include "engine/anim/skeleton/Skeleton.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -25,6 +27,43 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : m_data(std::move(
     UpdateWorldTransform();
 }
 
+Skeleton::Skeleton(const Skeleton& other)
+    : color(other.color),
+      m_data(other.m_data),
+      m_bones(other.m_bones),
+      m_slots(other.m_slots),
+      m_seenSkinRevision(other.m_seenSkinRevision),
+      m_poseVersion(other.m_poseVersion) {
+    // Bones and slots point into the same (shared, immutable) data.
+    Wear(other.m_skin);
+}
+
+Skeleton::~Skeleton() {
+    Wear(nullptr);
+    const std::vector<SkeletonPoseListener*> listeners = std::move(m_listeners);
+    m_listeners.clear();
+    for (SkeletonPoseListener* l : listeners) l->OnSkeletonDestroyed();
+}
+
+void Skeleton::Wear(std::shared_ptr<const Skin> skin) {
+    if (m_skin) std::erase(m_skin->m_wearers.list, this);
+    m_skin = std::move(skin);
+    if (m_skin) m_skin->m_wearers.list.push_back(this);
+}
+
+void Skeleton::AddPoseListener(SkeletonPoseListener& listener) const {
+    if (std::find(m_listeners.begin(), m_listeners.end(), &listener) == m_listeners.end())
+        m_listeners.push_back(&listener);
+}
+
+void Skeleton::RemovePoseListener(SkeletonPoseListener& listener) const {
+    std::erase(m_listeners, &listener);
+}
+
+void Skeleton::PoseChanged() const {
+    for (SkeletonPoseListener* l : m_listeners) l->OnSkeletonPoseChanged();
+}
+
 Bone* Skeleton::FindBone(std::string_view name) {
     const int i = m_data->FindBoneIndex(name);
     return i < 0 ? nullptr : &m_bones[static_cast<size_t>(i)];
@@ -36,11 +75,12 @@ Slot* Skeleton::FindSlot(std::string_view name) {
 }
 
 void Skeleton::SetSkin(std::shared_ptr<const Skin> skin) {
-    m_skin = std::move(skin);
+    Wear(std::move(skin));
     m_seenSkinRevision = m_skin ? m_skin->revision() : 0;
     // Far past any skin revision, so swapping skins never repeats a version.
     m_poseVersion += std::uint64_t{1} << 32;
     for (auto& slot : m_slots) slot.m_dirty = true;
+    PoseChanged();
 }
 
 bool Skeleton::SetSkin(std::string_view skinName) {
@@ -90,6 +130,7 @@ void Skeleton::SetSlotAttachment(int slotIndex, std::optional<std::string_view> 
     slot.m_attachmentName.assign(name);
     slot.m_dirty = true;
     ++m_poseVersion;
+    PoseChanged();
 }
 
 bool Skeleton::SetAttachment(std::string_view slotName, std::optional<std::string_view> attachmentName) {
@@ -122,6 +163,7 @@ void Skeleton::UpdateWorldTransform() {
         bone.world =
             bone.parentIndex < 0 ? local : m_bones[static_cast<size_t>(bone.parentIndex)].world * local;
     }
+    PoseChanged();
 }
 
 }  // namespace engine

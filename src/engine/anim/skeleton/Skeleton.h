@@ -44,9 +44,24 @@ private:
     mutable bool m_dirty = true;
 };
 
+// Told whenever a skeleton's poseVersion() grows, and when the skeleton goes.
+// A listener must not change the skeleton.
+class SkeletonPoseListener {
+public:
+    virtual void OnSkeletonPoseChanged() = 0;
+    virtual void OnSkeletonDestroyed() = 0;
+
+protected:
+    ~SkeletonPoseListener() = default;
+};
+
 class Skeleton {
 public:
     explicit Skeleton(std::shared_ptr<const SkeletonData> data);
+    // A copy has the same pose and skin, and no listeners.
+    Skeleton(const Skeleton& other);
+    Skeleton& operator=(const Skeleton&) = delete;
+    ~Skeleton();
 
     const SkeletonData& data() const { return *m_data; }
     const std::shared_ptr<const SkeletonData>& dataShared() const { return m_data; }
@@ -97,9 +112,16 @@ public:
     std::uint64_t poseVersion() const {
         return m_poseVersion + (m_skin ? m_skin->revision() : 0);
     }
+    // Listening changes nothing about the pose, so it works on const
+    // skeletons. A listener added twice is told once.
+    void AddPoseListener(SkeletonPoseListener& listener) const;
+    void RemovePoseListener(SkeletonPoseListener& listener) const;
 
 private:
+    friend class Skin;
     void RefreshIfSkinChanged() const;
+    void PoseChanged() const;
+    void Wear(std::shared_ptr<const Skin> skin);
 
     std::shared_ptr<const SkeletonData> m_data;
     std::vector<Bone> m_bones;
@@ -107,6 +129,7 @@ private:
     std::shared_ptr<const Skin> m_skin;
     mutable std::uint64_t m_seenSkinRevision = 0;
     std::uint64_t m_poseVersion = 1;
+    mutable std::vector<SkeletonPoseListener*> m_listeners;
 };
 
 }  // namespace engine

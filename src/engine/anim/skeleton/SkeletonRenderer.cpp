@@ -13,15 +13,34 @@
 
 namespace engine {
 
+SkeletonRenderer::~SkeletonRenderer() {
+    if (m_watchedSkeleton) m_watchedSkeleton->RemovePoseListener(*this);
+}
+
 void SkeletonRenderer::OnRendererAwake() {
     if (const auto* animation = gameObject().GetComponent<SkeletonAnimation>()) {
         OnSkeletonDataChanged(animation->skeletonData());
     }
 }
 
+void SkeletonRenderer::WatchSkeleton() {
+    const Skeleton* skeleton = FindSkeleton();
+    if (skeleton != m_watchedSkeleton) {
+        if (m_watchedSkeleton) m_watchedSkeleton->RemovePoseListener(*this);
+        m_watchedSkeleton = skeleton;
+        if (skeleton) skeleton->AddPoseListener(*this);
+    }
+    BoundsChanged();
+}
+
+void SkeletonRenderer::OnSkeletonDestroyed() {
+    m_watchedSkeleton = nullptr;
+    BoundsChanged();
+}
+
 void SkeletonRenderer::OnSkeletonDataChanged(const SkeletonData* data) {
     m_art.clear();
-    m_seenSkeleton = nullptr;  // a new skeleton may reuse the old one's address
+    WatchSkeleton();  // a new skeleton, maybe at the old one's address
     RenderService* service = renderService();
     if (!service || !data) return;
     std::vector<std::shared_ptr<Material>> materials;
@@ -96,17 +115,6 @@ float SkeletonRenderer::DrawnPixelsPerUnit(const Attachment& a, const ResolvedSp
     // and drawing a little smaller than the raster costs no sharpness.
     const float step = grown < 1.25f ? 1.0f : std::round(grown * 2) / 2;
     return authored / step;
-}
-
-bool SkeletonRenderer::BoundsInputsChanged() const {
-    const Skeleton* skeleton = FindSkeleton();
-    const std::uint64_t pose = skeleton ? skeleton->poseVersion() : 0;
-    const bool service = renderService() != nullptr;  // art sizes are known only with it
-    if (skeleton == m_seenSkeleton && pose == m_seenPose && service == m_seenService) return false;
-    m_seenSkeleton = skeleton;
-    m_seenPose = pose;
-    m_seenService = service;
-    return true;
 }
 
 Rect SkeletonRenderer::bounds() const {

@@ -15,6 +15,7 @@
 
 #include "engine/anim/skeleton/Affine2D.h"
 #include "engine/anim/skeleton/Attachment.h"
+#include "engine/anim/skeleton/Skeleton.h"
 #include "engine/anim/skeleton/SkeletonData.h"
 #include "engine/core/Object.h"
 #include "engine/render/Renderer.h"
@@ -25,11 +26,12 @@ namespace engine {
 class Skeleton;
 class SkeletonAnimation;
 
-class SkeletonRenderer : public ComponentT<SkeletonRenderer, Renderer> {
+class SkeletonRenderer : public ComponentT<SkeletonRenderer, Renderer>, private SkeletonPoseListener {
 public:
     SkeletonRenderer() = default;
     // A copy finds the animation of its own object when it wakes.
     SkeletonRenderer(const SkeletonRenderer& other) : ComponentT<SkeletonRenderer, Renderer>(other) {}
+    ~SkeletonRenderer() override;
 
     std::string_view TypeName() const override { return "SkeletonRenderer"; }
 
@@ -42,9 +44,14 @@ public:
 
 protected:
     void OnRendererAwake() override;
-    bool BoundsInputsChanged() const override;
+    // The skeleton's pose changes are announced by the skeleton.
+    bool AnnouncesBoundsChanges() const override { return true; }
 
 private:
+    void OnSkeletonPoseChanged() override { BoundsChanged(); }
+    void OnSkeletonDestroyed() override;
+    // Listens to the skeleton the object's animation has now.
+    void WatchSkeleton();
     const Skeleton* FindSkeleton() const;
     Affine2D ObjectMatrix() const;
     // Resolved art of an attachment's sprite; null when it has none.
@@ -64,10 +71,7 @@ private:
         ResolvedSprite sprite;
     };
     mutable std::unordered_map<std::string, ArtEntry> m_art;  // by sprite path
-    // What the cached bounds were made from.
-    mutable const Skeleton* m_seenSkeleton = nullptr;
-    mutable std::uint64_t m_seenPose = 0;
-    mutable bool m_seenService = false;
+    const Skeleton* m_watchedSkeleton = nullptr;  // listening to its pose
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/anim/skeleton/Skin.h"
 
+#include "engine/anim/skeleton/Skeleton.h"
+
 namespace engine {
 
 void Skin::SetAttachment(int slotIndex, std::string_view name, std::shared_ptr<const Attachment> attachment) {
@@ -13,14 +15,14 @@ void Skin::SetAttachment(int slotIndex, std::string_view name, std::shared_ptr<c
     } else {
         m_entries.emplace(Key(slotIndex, std::string(name)), std::move(attachment));
     }
-    ++m_revision;
+    Changed();
 }
 
 void Skin::RemoveAttachment(int slotIndex, std::string_view name) {
     auto it = m_entries.find(std::pair<int, std::string_view>(slotIndex, name));
     if (it == m_entries.end()) return;
     m_entries.erase(it);
-    ++m_revision;
+    Changed();
 }
 
 const Attachment* Skin::GetAttachment(int slotIndex, std::string_view name) const {
@@ -36,13 +38,18 @@ std::shared_ptr<const Attachment> Skin::GetAttachmentShared(int slotIndex, std::
 void Skin::AddSkin(const Skin& other) {
     if (&other == this) return;
     for (const auto& [key, attachment] : other.m_entries) m_entries.insert_or_assign(key, attachment);
-    if (!other.m_entries.empty()) ++m_revision;
+    if (!other.m_entries.empty()) Changed();
 }
 
 void Skin::Clear() {
     if (m_entries.empty()) return;
     m_entries.clear();
+    Changed();
+}
+
+void Skin::Changed() {
     ++m_revision;
+    for (Skeleton* wearer : m_wearers.list) wearer->PoseChanged();
 }
 
 std::vector<Skin::Entry> Skin::GetEntries() const {

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class Skeleton;
+
 class Skin {
 public:
     struct Entry {
@@ -47,10 +49,23 @@ public:
     bool empty() const { return m_entries.empty(); }
 
     // Grows with every change; skeletons compare it to know when the
-    // attachments they resolved through this skin may be stale.
+    // attachments they resolved through this skin may be stale. Skeletons
+    // wearing the skin are told at once (their renderers' bounds follow).
     std::uint64_t revision() const { return m_revision; }
 
 private:
+    friend class Skeleton;
+    void Changed();
+    // The skeletons wearing this skin now (main thread, like the scene).
+    // Not copied: a copy of a skin is worn by nobody yet.
+    struct Wearers {
+        std::vector<Skeleton*> list;
+        Wearers() = default;
+        Wearers(const Wearers&) {}
+        Wearers& operator=(const Wearers&) { return *this; }
+    };
+    mutable Wearers m_wearers;
+
     using Key = std::pair<int, std::string>;
     struct KeyLess {
         using is_transparent = void;

@@ -34,6 +34,7 @@ void ParticleEmitter::OnRendererAwake() {
 void ParticleEmitter::SetEffect(std::shared_ptr<const ParticleEffect> newEffect) {
     m_sim.SetEffect(std::move(newEffect));
     m_artResolved = false;
+    BoundsChanged();
     ApplyEffectDefaults();
     // Set on an active object: behave as if it had just been activated.
     if (m_sim.effect() && m_sim.effect()->playOnAwake && isActiveAndEnabled()) Play();
@@ -52,22 +53,33 @@ void ParticleEmitter::ApplyEffectDefaults() {
 
 void ParticleEmitter::Play() {
     m_sim.Play();
+    BoundsChanged();
 }
 
 void ParticleEmitter::Stop(bool clear) {
     m_sim.Stop(clear);
+    BoundsChanged();
+}
+
+void ParticleEmitter::Clear() {
+    m_sim.Clear();
+    BoundsChanged();
 }
 
 int ParticleEmitter::Emit(int count) {
-    return m_sim.Emit(count, CurrentPose(), world().random());
+    const int emitted = m_sim.Emit(count, CurrentPose(), world().random());
+    BoundsChanged();
+    return emitted;
 }
 
 void ParticleEmitter::OnEnable() {
     if (m_sim.effect() && m_sim.effect()->playOnAwake) m_sim.Restart();
+    BoundsChanged();
 }
 
 void ParticleEmitter::OnDisable() {
     m_sim.Stop(true);
+    BoundsChanged();
 }
 
 ParticleSimulation::Pose ParticleEmitter::CurrentPose() const {
@@ -78,6 +90,7 @@ ParticleSimulation::Pose ParticleEmitter::CurrentPose() const {
 void ParticleEmitter::Update() {
     if (!m_sim.isPlaying()) return;
     m_sim.Update(world().time().deltaTime(), CurrentPose(), world().random());
+    BoundsChanged();
 }
 
 Rect ParticleEmitter::bounds() const {

@@ -38,7 +38,7 @@ public:
     void Play();
     // Stops emitting; with `clear` the live particles vanish too.
     void Stop(bool clear = false);
-    void Clear() { m_sim.Clear(); }
+    void Clear();
     // Emitting, or particles still alive.
     bool isPlaying() const { return m_sim.isPlaying(); }
     bool isEmitting() const { return m_sim.isEmitting(); }
@@ -59,6 +59,9 @@ public:
 
 protected:
     void OnRendererAwake() override;
+    // The particles move while the effect plays: every step that changes
+    // them is announced.
+    bool AnnouncesBoundsChanges() const override { return true; }
 
 private:
     ParticleSimulation::Pose CurrentPose() const;
