@@ -119,7 +119,8 @@ public:
     virtual bool SetAnimatedColor(std::string_view /*property*/, const Color& /*value*/) { return false; }
 
     // True for components whose per-frame and per-step work pauses while the
-    // world's run switch is off (see the contract above). Declared per type.
+    // world's run switch is off (see the contract above). Most types answer
+    // once for all; some by what they hold (a particle emitter by its effect).
     virtual bool FollowsRunSwitch() const { return false; }
 
     // Lifecycle callbacks, see the contract above.
