@@ -549,16 +549,26 @@ void Assets::ClearCache() {
 }
 
 void Assets::ReleaseUnused() {
-    std::lock_guard lock(m_cacheMutex);
-    for (auto it = m_cache.begin(); it != m_cache.end();) {
-        CacheEntry& entry = *it->second;
-        if (!entry.used || !entry.value) {
-            it = m_cache.erase(it);
-        } else {
-            entry.used = false;
-            ++it;
+    std::vector<std::shared_ptr<CacheEntry>> released;
+    {
+        std::lock_guard lock(m_cacheMutex);
+        for (auto it = m_cache.begin(); it != m_cache.end();) {
+            CacheEntry& entry = *it->second;
+            if (!entry.used || !entry.value) {
+                released.push_back(std::move(it->second));
+                it = m_cache.erase(it);
+            } else {
+                entry.used = false;
+                ++it;
+            }
         }
     }
+    // The cache has let them go now; freeing a few hundred parsed templates
+    // takes a millisecond or more, so the worker does it instead of the
+    // frame that asked (templates are immutable: nothing on this thread can
+    // be using what it frees, once no one here holds them). A job the worker
+    // never starts is dropped, and the templates go with it.
+    if (!released.empty()) m_worker.Post([released = std::move(released)]() mutable { released.clear(); });
 }
 
 }  // namespace engine
