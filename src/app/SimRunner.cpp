@@ -275,9 +275,12 @@ SimRunner::Setup SimRunner::Prepare(std::string& message) {
         const auto start = Clock::now();
         world.Tick(0);
         if (session->character()) {
-            // The load routine started the round (a player in the tutorial).
-            m_pendingStartMs = MillisecondsSince(start);
-            m_pendingStartIsBuild = true;
+            // The load routine started the round (a player in the tutorial)
+            // inside this frame: it is the build's first frame, timed on its
+            // own (the next frame is the build's second, timed apart).
+            const double ms = MillisecondsSince(start);
+            m_maxBuildFrameMs = std::max(m_maxBuildFrameMs, ms);
+            m_roundBuildMs = std::max(m_roundBuildMs, ms);
             m_roundRunning = true;
             return Setup::Ok;
         }

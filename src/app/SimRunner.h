@@ -22,6 +22,8 @@
 // Timing: each frame's World::Tick is timed on the steady clock (game logic,
 // physics, animation and the headless drawing pass, which draws nothing);
 // a round started between frames adds its StartGame call to the next frame.
+// A round the level's loader starts inside a frame of its own has that frame
+// counted as its build's first frame, and the next frame as the second.
 #include <cstdint>
 #include <filesystem>
 #include <map>

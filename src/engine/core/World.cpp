@@ -216,13 +216,20 @@ void World::FreeTree(GameObject& object) {
     ForEachInFixedTree(object, [&](GameObject& go) { tree.push_back(&go); });
     object.m_transform.DetachFromParent();
     ++m_hierarchyStamp;
+    // The tree's routines and delayed calls stop: one pass over each list
+    // for the whole tree (its components carry m_freeing, set by the caller)
+    // rather than one per component. An owner freed earlier has an expired
+    // life and is never looked at.
+    const auto owned = [](const auto& entry) {
+        return !entry->dead && !entry->ownerLife.expired() && entry->owner->m_freeing;
+    };
+    for (auto& r : m_routines)
+        if (owned(r)) r->dead = true;
+    for (auto& i : m_invokes)
+        if (owned(i)) i->dead = true;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* go = *it;
         for (auto& service : m_services) service->OnObjectFreed(*this, *go);
-        for (auto& c : go->m_components) {
-            StopRoutines(*c);
-            CancelInvokes(*c, "");
-        }
         go->m_transform.m_children.clear();
         m_objects.erase(go);
     }
