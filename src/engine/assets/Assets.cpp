@@ -462,7 +462,7 @@ std::vector<AssetError> Assets::ValidateAll() {
     return problems;
 }
 
-std::optional<std::string> Assets::Fingerprint() const {
+std::optional<std::string> Assets::FingerprintOf(const fs::path& root) {
     struct FileMark {
         std::string path;
         std::uintmax_t size;
@@ -483,12 +483,12 @@ std::optional<std::string> Assets::Fingerprint() const {
     std::optional<FileMark> self = mark("/proc/self/exe", "");
     if (!self) return std::nullopt;
     marks.push_back(*self);
-    fs::recursive_directory_iterator it(m_root, fs::directory_options::none, ec), end;
+    fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end;
     if (ec) return std::nullopt;
     for (; it != end; it.increment(ec)) {
         if (ec) return std::nullopt;
         if (it->is_directory(ec)) continue;
-        std::optional<FileMark> m = mark(it->path(), it->path().lexically_relative(m_root).generic_string());
+        std::optional<FileMark> m = mark(it->path(), it->path().lexically_relative(root).generic_string());
         if (!m) return std::nullopt;
         marks.push_back(std::move(*m));
     }
@@ -501,8 +501,8 @@ std::optional<std::string> Assets::Fingerprint() const {
         const auto* bytes = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
     };
-    const std::string root = fs::absolute(m_root, ec).lexically_normal().generic_string();
-    mix(root.data(), root.size() + 1);
+    const std::string rootText = fs::absolute(root, ec).lexically_normal().generic_string();
+    mix(rootText.data(), rootText.size() + 1);
     for (const FileMark& m : marks) {
         mix(m.path.data(), m.path.size() + 1);
         mix(&m.size, sizeof m.size);
@@ -512,9 +512,11 @@ std::optional<std::string> Assets::Fingerprint() const {
 }
 
 bool Assets::ValidateForStartup(const fs::path& stamp) {
-    std::optional<std::string> fingerprint;
+    return ValidateForStartup(stamp, stamp.empty() ? std::nullopt : FingerprintOf(m_root));
+}
+
+bool Assets::ValidateForStartup(const fs::path& stamp, std::optional<std::string> fingerprint) {
     if (!stamp.empty()) {
-        fingerprint = Fingerprint();
         if (fingerprint) {
             if (std::optional<std::string> last = ReadFile(stamp); last && *last == *fingerprint) return true;
         }
