@@ -1,6 +1,10 @@
 #include "app/GameApp.h"
 
 #include <cstdlib>
+#include <future>
+#include <optional>
+#include <string>
+#include <system_error>
 
 #include "app/ComponentRegistration.h"
 #include "engine/anim/AnimatorSystem.h"
@@ -45,6 +49,16 @@ bool GameApp::Init() {
         return false;
     }
     if (m_options.seed) m_world->random().SetSeed(*m_options.seed);
+    // The asset check's fingerprint (a look at every file under the asset
+    // folder) is taken on a thread of its own while the services below are
+    // set up; the check itself waits for it. Without a thread it is taken
+    // there instead.
+    std::future<std::optional<std::string>> fingerprint;
+    try {
+        fingerprint = std::async(std::launch::async, [root = m_assetDir] { return engine::Assets::FingerprintOf(root); });
+    } catch (const std::system_error&) {
+        fingerprint = {};
+    }
     RegisterAllComponents();
 
     std::optional<std::filesystem::path> overrideDir;
@@ -110,7 +124,10 @@ bool GameApp::Init() {
     // Assets: a broken template or scene stops the start rather than letting
     // the game run half-built.
     auto& assets = m_world->AddService<engine::Assets>(*m_world, m_assetDir);
-    if (!assets.ValidateForStartup(m_dataDir / "AssetCheck.stamp")) {
+    const std::filesystem::path stamp = m_dataDir / "AssetCheck.stamp";
+    const bool checked = fingerprint.valid() ? assets.ValidateForStartup(stamp, fingerprint.get())
+                                             : assets.ValidateForStartup(stamp);
+    if (!checked) {
         engine::Log::Error("The game's assets have problems (run 'hoprun check-assets' for the list)");
         return false;
     }

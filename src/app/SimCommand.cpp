@@ -72,8 +72,10 @@ std::string SimUsageText() {
            "the continue and end-of-round screens, which the simulated player answers by\n"
            "tapping their buttons. Prints one JSON object per round (round, level, seed,\n"
            "distance, coins, gems, keys, specialKeys, enemiesKilled, death, frames, continued,\n"
-           "credited, saveCoins), then a summary (rounds, meanDistance, p50FrameMs, p99FrameMs,\n"
-           "maxFrameMs, maxBuildFrameMs). The same seed, on the same save, prints the same\n"
+           "credited, saveCoins, buildFrameMs: the round's slowest level-build frame,\n"
+           "teardownFrameMs: the frame that freed it after play again), then a summary\n"
+           "(rounds, meanDistance, p50FrameMs, p99FrameMs, maxFrameMs, maxBuildFrameMs).\n"
+           "The same seed, on the same save, prints the same\n"
            "rounds; only the *Ms figures vary. coins are the round's coins as the end-of-round\n"
            "screen counts them (a coin continue banks the coins collected before it),\n"
            "credited the coins its play-again credited to the save, saveCoins the save's\n"
@@ -219,6 +221,8 @@ int RunSimCommand(const std::vector<std::string>& args) {
             line["continued"] = round.continued;
             line["credited"] = round.credited;
             line["saveCoins"] = round.saveCoins;
+            line["buildFrameMs"] = RoundMs(round.buildFrameMs);
+            line["teardownFrameMs"] = RoundMs(round.teardownFrameMs);
             PrintLine(line);
         }
         runner.Finish();

@@ -275,9 +275,12 @@ SimRunner::Setup SimRunner::Prepare(std::string& message) {
         const auto start = Clock::now();
         world.Tick(0);
         if (session->character()) {
-            // The load routine started the round (a player in the tutorial).
-            m_pendingStartMs = MillisecondsSince(start);
-            m_pendingStartIsBuild = true;
+            // The load routine started the round (a player in the tutorial)
+            // inside this frame: it is the build's first frame, timed on its
+            // own (the next frame is the build's second, timed apart).
+            const double ms = MillisecondsSince(start);
+            m_maxBuildFrameMs = std::max(m_maxBuildFrameMs, ms);
+            m_roundBuildMs = std::max(m_roundBuildMs, ms);
             m_roundRunning = true;
             return Setup::Ok;
         }
@@ -387,7 +390,10 @@ double SimRunner::TimedTick(bool buildFrame) {
     const auto start = Clock::now();
     m_app.world().Tick(kFrameSeconds);
     const double ms = MillisecondsSince(start) + m_pendingStartMs;
-    if (buildFrame || m_pendingStartIsBuild) m_maxBuildFrameMs = std::max(m_maxBuildFrameMs, ms);
+    if (buildFrame || m_pendingStartIsBuild) {
+        m_maxBuildFrameMs = std::max(m_maxBuildFrameMs, ms);
+        m_roundBuildMs = std::max(m_roundBuildMs, ms);
+    }
     m_pendingStartMs = 0;
     m_pendingStartIsBuild = false;
     m_frameMs.push_back(ms);
@@ -478,10 +484,16 @@ SimRoundResult SimRunner::PlayRound() {
         const game::KitManager* kits = session.kitManager.Get();
         const double ms = TimedTick(kits && kits->isBuilding());
         ++result.frames;
+        if (leaving && result.teardownFrameMs == 0 && !character) {
+            // The frame in which play again credited the round and freed it.
+            result.teardownFrameMs = ms;
+        }
         if (leaving && session.character() != nullptr && session.character() != character.Get()) {
-            // Play again credited the round and freed it; the next one
-            // started in this frame (the frame of a level build).
+            // The next round started in this frame (the frame of a level
+            // build): its first build frame, reported with that round.
             m_maxBuildFrameMs = std::max(m_maxBuildFrameMs, ms);
+            result.buildFrameMs = m_roundBuildMs;
+            m_roundBuildMs = ms;
             result.saveCoins = save ? save->record().coins : 0;
             result.credited = result.saveCoins - coinsBeforeLeave;
             break;
@@ -526,6 +538,8 @@ SimRoundResult SimRunner::PlayRound() {
                 result.continued = character->hasContinued();
             }
             if (!deathSeen) result.death = "timeout";
+            result.buildFrameMs = m_roundBuildMs;
+            m_roundBuildMs = 0;
             result.saveCoins = save ? save->record().coins : 0;
             logic->ForfeitRound();
             if (game::ScreenSwitcher* screens = session.screens.Get()) screens->EnableOnlyScreen(game::PanelID::HUD);

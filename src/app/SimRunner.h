@@ -22,6 +22,8 @@
 // Timing: each frame's World::Tick is timed on the steady clock (game logic,
 // physics, animation and the headless drawing pass, which draws nothing);
 // a round started between frames adds its StartGame call to the next frame.
+// A round the level's loader starts inside a frame of its own has that frame
+// counted as its build's first frame, and the next frame as the second.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -64,6 +66,11 @@ struct SimRoundResult {
     bool continued = false;  // the round's one continue was taken
     int credited = 0;        // coins the end-of-round screen's leave credited
     int saveCoins = 0;       // coins in the save after the round
+    // The slowest frame of this round's level build (its first frame
+    // included), and the frame that freed the round after play again (0
+    // when the round was cut instead). Timings: they differ between runs.
+    double buildFrameMs = 0;
+    double teardownFrameMs = 0;
 };
 
 // A folder made fresh under the system's temporary folder ("<label>-XXXXXX")
@@ -173,6 +180,9 @@ private:
     bool m_pendingStartIsBuild = false;
     std::vector<double> m_frameMs;
     double m_maxBuildFrameMs = 0;
+    // The slowest build frame of the round being played so far (the next
+    // round's first frame runs inside the loop of the one before it).
+    double m_roundBuildMs = 0;
     std::vector<int> m_distances;
     std::vector<SimKitTally> m_kits;
     std::unordered_map<std::string, std::size_t> m_kitByName;  // a copy's object name -> m_kits

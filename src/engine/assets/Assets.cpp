@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include <spdlog/fmt/fmt.h>
 
@@ -21,6 +25,11 @@ namespace {
 
 // Nested template instances may chain this deep (A uses B uses C ...).
 constexpr size_t kMaxNesting = 32;
+
+// The full asset check parses on up to this many threads, one per this many
+// files at least (a thread costs about as much as parsing a few small files).
+constexpr size_t kMaxCheckThreads = 6;
+constexpr size_t kFilesPerCheckThread = 24;
 
 std::optional<std::string> ReadFile(const fs::path& path) {
     std::error_code ec;
@@ -409,49 +418,77 @@ std::vector<AssetError> Assets::ValidateAll() {
     }
     std::sort(files.begin(), files.end());
 
-    Session session(*this);
-    for (const std::string& path : files) {
-        std::string problem;
-        if (!ResourcePath::Normalise(path, problem)) {
-            problems.push_back({DisplayFile(path + ".json"), "/", problem});
-            continue;
+    // The files are parsed on several threads at once (each with a session
+    // of its own; the cache is shared under its lock, and a template two
+    // threads happen to read is kept once). Each file's problems land in its
+    // own slot, so the list comes out in file order whatever the threads did.
+    std::vector<std::vector<AssetError>> found(files.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        Session session(*this);
+        for (size_t i = next.fetch_add(1); i < files.size(); i = next.fetch_add(1)) {
+            const std::string& path = files[i];
+            std::vector<AssetError>& out = found[i];
+            try {
+                std::string problem;
+                if (!ResourcePath::Normalise(path, problem)) {
+                    out.push_back({DisplayFile(path + ".json"), "/", problem});
+                } else if (path.starts_with("Scenes/")) {
+                    ParseSceneFile(path.substr(7), session, {}, out);
+                } else {
+                    std::shared_ptr<CacheEntry> entry = session.Load(path, {});
+                    out.insert(out.end(), entry->errors.begin(), entry->errors.end());
+                }
+            } catch (const std::exception& e) {
+                out.push_back({DisplayFile(path + ".json"), "/", std::string("check failed: ") + e.what()});
+            } catch (...) {
+                out.push_back({DisplayFile(path + ".json"), "/", "check failed"});
+            }
         }
-        if (path.starts_with("Scenes/")) {
-            ParseSceneFile(path.substr(7), session, {}, problems);
-        } else {
-            std::shared_ptr<CacheEntry> entry = session.Load(path, {});
-            problems.insert(problems.end(), entry->errors.begin(), entry->errors.end());
+    };
+    const size_t threads = std::min<size_t>({kMaxCheckThreads, std::max(1u, std::thread::hardware_concurrency()),
+                                             (files.size() + kFilesPerCheckThread - 1) / kFilesPerCheckThread});
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads: the ones running (and this one) share the files
         }
     }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    for (std::vector<AssetError>& f : found) problems.insert(problems.end(), f.begin(), f.end());
     return problems;
 }
 
-std::optional<std::string> Assets::Fingerprint() const {
+std::optional<std::string> Assets::FingerprintOf(const fs::path& root) {
     struct FileMark {
         std::string path;
         std::uintmax_t size;
         std::int64_t modified;
     };
     std::error_code ec;
-    const auto mark = [&ec](const fs::path& file, std::string name) -> std::optional<FileMark> {
-        const std::uintmax_t size = fs::file_size(file, ec);
-        if (ec) return std::nullopt;
-        const auto modified = fs::last_write_time(file, ec);
-        if (ec) return std::nullopt;
-        return FileMark{std::move(name), size,
-                        static_cast<std::int64_t>(modified.time_since_epoch().count())};
+    // One stat per file (size and modification time together): a used data
+    // folder's start does little else before its first frame.
+    const auto mark = [](const fs::path& file, std::string name) -> std::optional<FileMark> {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+        const std::int64_t modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
+                                      static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+        return FileMark{std::move(name), static_cast<std::uintmax_t>(st.st_size), modified};
     };
     std::vector<FileMark> marks;
     // The program: a new build may check differently.
     std::optional<FileMark> self = mark("/proc/self/exe", "");
     if (!self) return std::nullopt;
     marks.push_back(*self);
-    fs::recursive_directory_iterator it(m_root, fs::directory_options::none, ec), end;
+    fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end;
     if (ec) return std::nullopt;
     for (; it != end; it.increment(ec)) {
         if (ec) return std::nullopt;
         if (it->is_directory(ec)) continue;
-        std::optional<FileMark> m = mark(it->path(), it->path().lexically_relative(m_root).generic_string());
+        std::optional<FileMark> m = mark(it->path(), it->path().lexically_relative(root).generic_string());
         if (!m) return std::nullopt;
         marks.push_back(std::move(*m));
     }
@@ -464,8 +501,8 @@ std::optional<std::string> Assets::Fingerprint() const {
         const auto* bytes = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
     };
-    const std::string root = fs::absolute(m_root, ec).lexically_normal().generic_string();
-    mix(root.data(), root.size() + 1);
+    const std::string rootText = fs::absolute(root, ec).lexically_normal().generic_string();
+    mix(rootText.data(), rootText.size() + 1);
     for (const FileMark& m : marks) {
         mix(m.path.data(), m.path.size() + 1);
         mix(&m.size, sizeof m.size);
@@ -475,9 +512,11 @@ std::optional<std::string> Assets::Fingerprint() const {
 }
 
 bool Assets::ValidateForStartup(const fs::path& stamp) {
-    std::optional<std::string> fingerprint;
+    return ValidateForStartup(stamp, stamp.empty() ? std::nullopt : FingerprintOf(m_root));
+}
+
+bool Assets::ValidateForStartup(const fs::path& stamp, std::optional<std::string> fingerprint) {
     if (!stamp.empty()) {
-        fingerprint = Fingerprint();
         if (fingerprint) {
             if (std::optional<std::string> last = ReadFile(stamp); last && *last == *fingerprint) return true;
         }
@@ -512,16 +551,26 @@ void Assets::ClearCache() {
 }
 
 void Assets::ReleaseUnused() {
-    std::lock_guard lock(m_cacheMutex);
-    for (auto it = m_cache.begin(); it != m_cache.end();) {
-        CacheEntry& entry = *it->second;
-        if (!entry.used || !entry.value) {
-            it = m_cache.erase(it);
-        } else {
-            entry.used = false;
-            ++it;
+    std::vector<std::shared_ptr<CacheEntry>> released;
+    {
+        std::lock_guard lock(m_cacheMutex);
+        for (auto it = m_cache.begin(); it != m_cache.end();) {
+            CacheEntry& entry = *it->second;
+            if (!entry.used || !entry.value) {
+                released.push_back(std::move(it->second));
+                it = m_cache.erase(it);
+            } else {
+                entry.used = false;
+                ++it;
+            }
         }
     }
+    // The cache has let them go now; freeing a few hundred parsed templates
+    // takes a millisecond or more, so the worker does it instead of the
+    // frame that asked (templates are immutable: nothing on this thread can
+    // be using what it frees, once no one here holds them). A job the worker
+    // never starts is dropped, and the templates go with it.
+    if (!released.empty()) m_worker.Post([released = std::move(released)]() mutable { released.clear(); });
 }
 
 }  // namespace engine

@@ -94,6 +94,13 @@ public:
     // modification time) and of the program itself; while the fingerprint
     // still matches, later starts skip the check (nothing it reads changed).
     bool ValidateForStartup(const std::filesystem::path& stamp = {});
+    // The same with the fingerprint of this root already taken (by
+    // FingerprintOf, e.g. on another thread while the game set up its other
+    // services); none: the check runs in full.
+    bool ValidateForStartup(const std::filesystem::path& stamp, std::optional<std::string> fingerprint);
+    // What ValidateForStartup's stamp holds for `root`; none when a file
+    // cannot be looked at (then the check always runs). Safe on any thread.
+    static std::optional<std::string> FingerprintOf(const std::filesystem::path& root);
     static const std::vector<std::string>& DataFolders();
 
     // Forgets cached templates (and cached failures): the next load re-reads.
@@ -120,9 +127,7 @@ private:
                                                    std::vector<AssetError>& errors);
     void ActivateScene(const std::string& name, const Template& scene);
     static void Report(Session& session, const std::vector<AssetError>& sceneErrors);
-    // What ValidateForStartup's stamp holds; none when a file cannot be
-    // looked at (then the check always runs).
-    std::optional<std::string> Fingerprint() const;
+
 
     World& m_world;
     const std::filesystem::path m_root;

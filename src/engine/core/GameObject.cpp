@@ -51,8 +51,19 @@ void GameObject::RefreshActiveInHierarchy() {
         if (!c->IsDestroyPending()) c->ApplyActiveState(m_activeInHierarchy);
         if (m_activeInHierarchy != active) return;  // a callback flipped us back; it did the rest
     }
-    const std::vector<Transform*> children = m_transform.children();
-    for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
+    // Callbacks below may add, remove or move children: walk a copy (a few on
+    // the stack, more on the heap) taken before the first of them.
+    const std::vector<Transform*>& live = m_transform.children();
+    constexpr size_t kOnStack = 16;
+    if (live.size() <= kOnStack) {
+        Transform* children[kOnStack];
+        const size_t n = live.size();
+        std::copy(live.begin(), live.end(), children);
+        for (size_t i = 0; i < n; ++i) children[i]->gameObject().RefreshActiveInHierarchy();
+    } else {
+        const std::vector<Transform*> children = live;
+        for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
+    }
 }
 
 }  // namespace engine

@@ -107,7 +107,9 @@ private:
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy) return;
-        for (auto* c : GetComponents<T>()) out.push_back(c);
+        for (auto& c : m_components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+        }
         for (Transform* child : m_transform.children())
             child->gameObject().CollectInChildren(out, includeInactive);
     }

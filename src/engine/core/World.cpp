@@ -42,10 +42,15 @@ void FreeSmallBlocksAtOnce() {
 #endif
 }
 
+constexpr size_t kExpectedObjects = 8192;
+
 }  // namespace
 
 World::World() : m_clock(std::make_shared<SystemClock>()) {
     FreeSmallBlocksAtOnce();
+    // A round's level holds several thousand objects: room for them from the
+    // start, so the first build does not rehash the table time and again.
+    m_objects.reserve(kExpectedObjects);
 }
 
 World::~World() {
@@ -147,11 +152,31 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, bo
 }
 
 namespace {
+// Visits the tree parents first. `f` may run callbacks that change the tree:
+// each object's children are walked from a copy taken before its own visit
+// (a few on the stack; more on the heap).
 template <typename F>
 void ForEachInTree(GameObject& object, F&& f) {
     f(object);
-    const std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children) ForEachInTree(child->gameObject(), f);
+    const std::vector<Transform*>& live = object.transform().children();
+    constexpr size_t kOnStack = 16;
+    if (live.size() <= kOnStack) {
+        Transform* children[kOnStack];
+        const size_t n = live.size();
+        std::copy(live.begin(), live.end(), children);
+        for (size_t i = 0; i < n; ++i) ForEachInTree(children[i]->gameObject(), f);
+    } else {
+        const std::vector<Transform*> children = live;
+        for (Transform* child : children) ForEachInTree(child->gameObject(), f);
+    }
+}
+
+// The same walk for `f` that changes no parent/child link (no callbacks):
+// the children are read where they are.
+template <typename F>
+void ForEachInFixedTree(GameObject& object, F&& f) {
+    f(object);
+    for (Transform* child : object.transform().children()) ForEachInFixedTree(child->gameObject(), f);
 }
 }  // namespace
 
@@ -161,7 +186,7 @@ void World::Destroy(GameObject& object, float delaySeconds) {
         m_timedDestroy.push_back({Handle<GameObject>(&object), m_time.timeAsDouble() + delaySeconds});
         return;
     }
-    ForEachInTree(object, [](GameObject& go) {
+    ForEachInFixedTree(object, [](GameObject& go) {
         go.m_destroyPending = true;
         for (auto& c : go.m_components) {
             c->m_destroyPending = true;
@@ -192,16 +217,23 @@ void World::UnloadSceneObjects() {
 
 void World::FreeTree(GameObject& object) {
     std::vector<GameObject*> tree;
-    ForEachInTree(object, [&](GameObject& go) { tree.push_back(&go); });
+    ForEachInFixedTree(object, [&](GameObject& go) { tree.push_back(&go); });
     object.m_transform.DetachFromParent();
     ++m_hierarchyStamp;
+    // The tree's routines and delayed calls stop: one pass over each list
+    // for the whole tree (its components carry m_freeing, set by the caller)
+    // rather than one per component. An owner freed earlier has an expired
+    // life and is never looked at.
+    const auto owned = [](const auto& entry) {
+        return !entry->dead && !entry->ownerLife.expired() && entry->owner->m_freeing;
+    };
+    for (auto& r : m_routines)
+        if (owned(r)) r->dead = true;
+    for (auto& i : m_invokes)
+        if (owned(i)) i->dead = true;
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* go = *it;
         for (auto& service : m_services) service->OnObjectFreed(*this, *go);
-        for (auto& c : go->m_components) {
-            StopRoutines(*c);
-            CancelInvokes(*c, "");
-        }
         go->m_transform.m_children.clear();
         m_objects.erase(go);
     }
@@ -274,7 +306,7 @@ void World::FlushDestroyed() {
             // flag on the dying ones answers without a set; lists holding
             // none of them are left alone.
             bool inFrameLists = false, merging = false;
-            ForEachInTree(*root, [&](GameObject& go) {
+            ForEachInFixedTree(*root, [&](GameObject& go) {
                 for (auto& c : go.m_components) {
                     c->m_freeing = true;
                     if (c->m_inFrameLists)

@@ -16,12 +16,17 @@ const std::vector<std::string>& FontAsset::AssetExtensions() {
 }
 
 FontLibrary::FontLibrary(std::filesystem::path assetRoot, size_t maxOpenFaces)
-    : m_root(std::move(assetRoot)), m_maxFaces(std::max<size_t>(4, maxOpenFaces)) {
+    : m_root(std::move(assetRoot)), m_maxFaces(std::max<size_t>(4, maxOpenFaces)) {}
+
+bool FontLibrary::Start() {
+    if (m_tried) return m_ready;
+    m_tried = true;
     if (TTF_Init() != 0) {
         Log::Errorf("The font engine could not start, UI texts will be blank: {}", TTF_GetError());
-        return;
+        return false;
     }
     m_ready = true;
+    return true;
 }
 
 FontLibrary::~FontLibrary() {
@@ -79,7 +84,7 @@ const FontLibrary::Resolved& FontLibrary::Resolve(std::string_view fontPath, boo
 }
 
 TTF_Font* FontLibrary::Get(std::string_view fontPath, bool bold, bool italic, int pixelSize) {
-    if (!m_ready) return nullptr;
+    if (!Start()) return nullptr;
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
     const Resolved* r = &Resolve(fontPath.empty() ? kDefaultFont : fontPath, bold, italic);
     if (r->file.empty() && fontPath != kDefaultFont) r = &Resolve(kDefaultFont, bold, italic);

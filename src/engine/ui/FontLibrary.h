@@ -40,8 +40,10 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     // False when the font engine could not start (logged): texts then
-    // measure as empty and draw nothing.
-    bool available() const { return m_ready; }
+    // measure as empty and draw nothing. The engine (and the font libraries
+    // behind it) starts on the first text measured or drawn, so runs that
+    // show no text never load it.
+    bool available() { return Start(); }
     const std::filesystem::path& assetRoot() const { return m_root; }
 
     // The face for a font path, style and pixel size (clamped to the limits
@@ -60,6 +62,8 @@ private:
     };
     const Resolved& Resolve(std::string_view fontPath, bool bold, bool italic);
     std::string FindFile(const std::string& resourcePath) const;
+    // Starts the font engine once; true when it runs.
+    bool Start();
 
     struct Face {
         TTF_Font* font = nullptr;
@@ -68,6 +72,7 @@ private:
 
     std::filesystem::path m_root;
     size_t m_maxFaces;
+    bool m_tried = false;  // Start has run (it is not tried twice)
     bool m_ready = false;
     std::unordered_map<std::string, Resolved> m_resolved;  // "path|b|i"
     std::unordered_map<std::string, Face> m_faces;         // "file|style|size"

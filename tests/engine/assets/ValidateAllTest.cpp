@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <spdlog/fmt/fmt.h>
+
 #include "AssetTestKit.h"
 #include "engine/core/Log.h"
 
@@ -39,6 +41,32 @@ TEST(ValidateAll, ListsEveryProblemOnceAndSkipsDataFolders) {
     EXPECT_FALSE(w.assets.ValidateForStartup());
     for (const std::string& line : expected) EXPECT_TRUE(log.Contains(LogLevel::Error, line)) << line;
     EXPECT_TRUE(log.Contains(LogLevel::Error, "3 asset problem(s)"));
+}
+
+TEST(ValidateAll, ARootOfManyFilesListsItsProblemsInFileOrder) {
+    // Enough files for the check to share them between threads: broken
+    // templates, templates using them (read by whichever thread gets there
+    // first) and healthy ones, their problems listed once each, by file.
+    AssetWorld w;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 150; ++i) {
+        const std::string name = fmt::format("Kits/K{:03}", i);
+        if (i % 9 == 0) {
+            w.Write(name + ".json", R"({"components": [{"type": "Mover", "speed": "x"}]})");
+            expected.push_back("assets/" + name + ".json: /components/0/speed: expected a number");
+        } else if (i % 9 == 1) {
+            const std::string broken = fmt::format("Kits/K{:03}", i - 1);
+            w.Write(name + ".json", R"({"children": [{"template": ")" + broken + R"("}]})");
+            expected.push_back("assets/" + name + ".json: /children/0/template: template '" + broken +
+                               "' is broken (assets/" + broken + ".json: /components/0/speed: expected a number)");
+        } else {
+            w.Write(name + ".json", R"({"children": [{"template": "Kits/Plain"}]})");
+        }
+    }
+    w.Write("Kits/Plain.json", R"({"components": [{"type": "Mover", "speed": 1}]})");
+    std::vector<std::string> lines;
+    for (const AssetError& e : w.assets.ValidateAll()) lines.push_back(e.ToString());
+    EXPECT_EQ(lines, expected);
 }
 
 TEST(ValidateAll, AHealthyOrEmptyRootHasNoProblemsAndAMissingOneHasOne) {

@@ -162,3 +162,36 @@ TEST(Time, FixedStepsFollowTheAccumulatorAndTimeScale) {
     world.Tick(5.0f);
     EXPECT_LE(s.steps, world.time().maxFixedStepsPerFrame());
 }
+
+TEST(Invoke, ADestroyedTreeStopsItsCallsAndRoutinesOnlyItsOwn) {
+    // Two trees with repeating calls and routines deep inside; freeing one
+    // stops what its components were running, the other tree's go on.
+    World world;
+    int goneCalls = 0, keptCalls = 0, goneTicks = 0, keptTicks = 0;
+    auto build = [&](const char* name, int& calls, int& ticks) -> GameObject& {
+        GameObject& root = world.CreateGameObject(name);
+        GameObject& mid = world.CreateGameObject("Mid", &root.transform());
+        Host& deep = world.CreateGameObject("Deep", &mid.transform()).AddComponent<Host>();
+        deep.RegisterInvokable("Ping", [&calls] { ++calls; });
+        deep.InvokeRepeating("Ping", kFrame, kFrame);
+        deep.StartRoutine([](int& n) -> Routine {
+            for (;;) {
+                ++n;
+                co_await NextFrame{};
+            }
+        }(ticks));
+        return root;
+    };
+    GameObject& gone = build("Gone", goneCalls, goneTicks);
+    build("Kept", keptCalls, keptTicks);
+    for (int i = 0; i < 3; ++i) world.Tick(kFrame);
+    world.Destroy(gone);
+    world.Tick(kFrame);
+    const int callsAtFree = goneCalls, ticksAtFree = goneTicks, keptCallsAtFree = keptCalls;
+    for (int i = 0; i < 3; ++i) world.Tick(kFrame);
+    EXPECT_GT(callsAtFree, 0);
+    EXPECT_EQ(goneCalls, callsAtFree);
+    EXPECT_EQ(goneTicks, ticksAtFree);
+    EXPECT_EQ(keptCalls, keptCallsAtFree + 3);
+    EXPECT_EQ(keptTicks, goneTicks + 3);
+}

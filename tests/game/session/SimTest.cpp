@@ -256,6 +256,8 @@ TEST_F(SimBinaryTest, TheSameSeedPrintsTheSameRoundsAndSummary) {
     const nlohmann::json summary = nlohmann::json::parse(a.out.substr(a.out.rfind('{')));
     for (const char* key : {"p50FrameMs", "p99FrameMs", "maxFrameMs"})
         EXPECT_TRUE(summary.contains(key)) << key;
+    const nlohmann::json first = nlohmann::json::parse(a.out.substr(0, a.out.find('\n')));
+    for (const char* key : {"buildFrameMs", "teardownFrameMs"}) EXPECT_TRUE(first.contains(key)) << key;
     EXPECT_EQ(la[4]["rounds"], 4);
 }
 
