@@ -64,18 +64,11 @@ for level in 0 1 2 3; do
     check "level $level: peak memory in a round" "$rss" 150 MB le
 done
 
-echo "Headless start to the first frame:"
-start_ms() {  # data folder
-    local t0 t1
-    t0="$(date +%s%N)"
-    "$game" --headless --frames 1 --data-dir "$1" >/dev/null 2>&1
-    t1="$(date +%s%N)"
-    awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", (b - a) / 1e6 }'
-}
-data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
-check "first start, fresh data folder" "$(start_ms "$data/fresh")" 300 ms le
-check "next start, same data folder" "$(start_ms "$data/fresh")" 300 ms le
+echo "Headless start to the first frame, medians of 5 runs (bench/start_time.sh):"
+starts="$("$root/bench/start_time.sh")"
+start_median() { sed -n "s/^$1[^:]*: *\([0-9.]*\) ms.*/\1/p" <<<"$starts"; }
+check "first start, fresh data folder" "$(start_median 'first start')" 300 ms le
+check "next start, same data folder" "$(start_median 'next start')" 300 ms le
 
 echo "Drawing a round in the software renderer at 1280x720 (bench/window_fps.sh):"
 if fps="$("$root/bench/window_fps.sh" --frames 600 2>&1)"; then
