@@ -32,50 +32,46 @@ struct Frame {
     PixelRect all{0, 0, 1280, 720};
 };
 
-void BM_CopyUnscaled(benchmark::State& state) {
+// Times one drawing call of a 128-pixel disc onto a 1280x720 frame;
+// `pixels` is how many frame pixels one call covers.
+template <class Draw>
+void TimeDraw(benchmark::State& state, long pixels, Draw draw) {
     Frame f;
     const SoftImage disc = Disc(128);
     for (auto _ : state) {
-        Copy(f.target, f.all, disc, {0, 0, 128, 128}, 300, 200, Tint{}, Blend::Alpha);
+        draw(f, disc);
         benchmark::DoNotOptimize(f.pixels.data());
     }
-    state.SetItemsProcessed(state.iterations() * 128 * 128);
+    state.SetItemsProcessed(state.iterations() * pixels);
+}
+
+void BM_CopyUnscaled(benchmark::State& state) {
+    TimeDraw(state, 128 * 128, [](Frame& f, const SoftImage& disc) {
+        Copy(f.target, f.all, disc, {0, 0, 128, 128}, 300, 200, Tint{}, Blend::Alpha);
+    });
 }
 BENCHMARK(BM_CopyUnscaled);
 
 void BM_CopyTinted(benchmark::State& state) {
-    Frame f;
-    const SoftImage disc = Disc(128);
-    for (auto _ : state) {
+    TimeDraw(state, 128 * 128, [](Frame& f, const SoftImage& disc) {
         Copy(f.target, f.all, disc, {0, 0, 128, 128}, 300, 200, Tint{255, 200, 200, 180}, Blend::Alpha);
-        benchmark::DoNotOptimize(f.pixels.data());
-    }
-    state.SetItemsProcessed(state.iterations() * 128 * 128);
+    });
 }
 BENCHMARK(BM_CopyTinted);
 
 void BM_RotatedQuad(benchmark::State& state) {
-    Frame f;
-    const SoftImage disc = Disc(128);
     const float c = std::cos(0.5f) * 128, s = std::sin(0.5f) * 128;
     const Vertex q[4] = {{300, 300, 0, 0}, {300 + c, 300 + s, 1, 0}, {300 + c - s, 300 + s + c, 1, 1},
                          {300 - s, 300 + c, 0, 1}};
-    for (auto _ : state) {
-        Parallelogram(f.target, f.all, &disc, q, Tint{}, Blend::Alpha);
-        benchmark::DoNotOptimize(f.pixels.data());
-    }
-    state.SetItemsProcessed(state.iterations() * 128 * 128);
+    TimeDraw(state, 128 * 128,
+             [&q](Frame& f, const SoftImage& disc) { Parallelogram(f.target, f.all, &disc, q, Tint{}, Blend::Alpha); });
 }
 BENCHMARK(BM_RotatedQuad);
 
 void BM_Stretched(benchmark::State& state) {
-    Frame f;
-    const SoftImage disc = Disc(128);
-    for (auto _ : state) {
-        CopyScaled(f.target, f.all, disc, {0, 0, 128, 128}, {300, 200, 300 + 150, 200 + 150}, Tint{}, Blend::Alpha);
-        benchmark::DoNotOptimize(f.pixels.data());
-    }
-    state.SetItemsProcessed(state.iterations() * 150 * 150);
+    TimeDraw(state, 150 * 150, [](Frame& f, const SoftImage& disc) {
+        CopyScaled(f.target, f.all, disc, {0, 0, 128, 128}, {300, 200, 450, 350}, Tint{}, Blend::Alpha);
+    });
 }
 BENCHMARK(BM_Stretched);
 
