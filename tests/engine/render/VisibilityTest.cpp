@@ -217,6 +217,15 @@ TEST_F(VisibilityTest, ABoundsInputReachingIntoViewShowsTheRendererThatFrame) {
         std::function<void(GameObject&)> change;  // changes one input, not the object's transform
     };
     std::shared_ptr<Skin> liveSkin;
+    // A 10 x 1 bar: an attachment reaching far to the side.
+    auto wideBar = [](const char* name) {
+        auto bar = std::make_shared<Attachment>();
+        bar->name = name;
+        bar->sprite = "Art/dot";
+        bar->width = 10;
+        bar->height = 1;
+        return bar;
+    };
     auto skeleton = [](GameObject& go) { return go.GetComponent<SkeletonAnimation>()->skeleton(); };
     auto addFigure = [&](GameObject& go) {
         go.AddComponent<SkeletonAnimation>().SetSkeletonData(figureData);
@@ -261,12 +270,7 @@ TEST_F(VisibilityTest, ABoundsInputReachingIntoViewShowsTheRendererThatFrame) {
         {"skeleton attachment switched", addFigure,
          [&](GameObject& go) {
              auto skin = std::make_shared<Skin>("Live");
-             auto wide = std::make_shared<Attachment>();
-             wide->name = "wide";
-             wide->sprite = "Art/dot";
-             wide->width = 10;
-             wide->height = 1;
-             skin->SetAttachment(0, "wide", wide);
+             skin->SetAttachment(0, "wide", wideBar("wide"));
              skeleton(go)->SetSkin(skin);
              skeleton(go)->SetSlotAttachment(0, "wide");
          }},
@@ -277,12 +281,7 @@ TEST_F(VisibilityTest, ABoundsInputReachingIntoViewShowsTheRendererThatFrame) {
              skeleton(go)->SetSkin(liveSkin);
          },
          [&](GameObject& /*go*/) {
-             auto wide = std::make_shared<Attachment>();
-             wide->name = "block";
-             wide->sprite = "Art/dot";
-             wide->width = 10;
-             wide->height = 1;
-             liveSkin->SetAttachment(0, "block", wide);
+             liveSkin->SetAttachment(0, "block", wideBar("block"));
          }},
         {"particles emitted",
          [](GameObject& go) {
