@@ -45,6 +45,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/TypeCast.h"
 
 namespace engine {
 
@@ -65,7 +66,7 @@ public:
     template <typename T>
     void Remap(Handle<T>& handle) const {
         if (T* target = handle.Get()) {
-            if (Object* copy = Find(target)) handle.Reset(dynamic_cast<T*>(copy));
+            if (Object* copy = Find(target)) handle.Reset(TypeCast<T>(copy));
         }
     }
 };

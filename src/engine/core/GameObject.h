@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeCast.h"
 
 namespace engine {
 
@@ -55,7 +56,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : m_components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+            if (auto* t = TypeCast<T>(c.get()); t && !c->IsDestroyPending()) return t;
         }
         return nullptr;
     }
@@ -63,7 +64,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : m_components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+            if (auto* t = TypeCast<T>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
         }
         return out;
     }
@@ -108,7 +109,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy) return;
         for (auto& c : m_components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+            if (auto* t = TypeCast<T>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
         }
         for (Transform* child : m_transform.children())
             child->gameObject().CollectInChildren(out, includeInactive);

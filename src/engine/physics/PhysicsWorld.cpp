@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeCast.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PolygonDecomposition.h"
@@ -527,7 +528,7 @@ void PhysicsWorld::ForgetBody(Rigidbody2D& rb) {
 Rigidbody2D* PhysicsWorld::FindRigidbody(const GameObject& object) const {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         for (const auto& component : t->gameObject().components()) {
-            auto* rb = dynamic_cast<Rigidbody2D*>(component.get());
+            auto* rb = TypeCast<Rigidbody2D>(component.get());
             if (rb && rb->m_link.physics == this) return rb;
         }
     }
@@ -654,7 +655,8 @@ void PhysicsWorld::MovePieces(QueryBody& q, const b2Transform& xf) {
     // something going to and fro is re-filed in the tree now and then rather
     // than at every few steps. Queries test shapes exactly, so a wide box
     // costs only a candidate more.
-    const float margin = std::min(kMaxTreeMargin, kTreeMarginSteps * std::max(std::fabs(step.x), std::fabs(step.y)));
+    const float margin =
+        std::min(kMaxTreeMargin, kTreeMarginSteps * std::max(std::fabs(step.x), std::fabs(step.y)));
     for (QueryPiece& piece : q.pieces) {
         if (piece.proxy < 0) continue;
         b2AABB box;
@@ -903,7 +905,8 @@ void PhysicsWorld::Sync(SyncMode mode) {
         m_stepColliders.insert(m_stepColliders.end(), m_edited.begin(), m_edited.end());
         std::sort(m_stepColliders.begin(), m_stepColliders.end(),
                   [](const Collider2D* a, const Collider2D* b) { return a->m_link.index < b->m_link.index; });
-        m_stepColliders.erase(std::unique(m_stepColliders.begin(), m_stepColliders.end()), m_stepColliders.end());
+        m_stepColliders.erase(std::unique(m_stepColliders.begin(), m_stepColliders.end()),
+                              m_stepColliders.end());
         for (Collider2D* c : m_stepColliders) SyncCollider(*c, mode);
     }
     if (mode != SyncMode::Query) {

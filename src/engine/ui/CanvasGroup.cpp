@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeCast.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -29,7 +30,7 @@ CanvasGroup::Effective CanvasGroup::Resolve(const GameObject& object) {
     Effective e;
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         for (const auto& c : t->gameObject().components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+            auto* group = TypeCast<const CanvasGroup>(c.get());
             if (!group || !group->enabled() || group->IsDestroyPending()) continue;
             e.alpha *= group->alpha;
             e.interactable = e.interactable && group->interactable;

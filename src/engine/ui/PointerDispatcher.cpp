@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeCast.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiSystem.h"
 
@@ -15,7 +16,7 @@ template <typename H>
 bool HasHandler(const GameObject& go) {
     for (const auto& c : go.components()) {
         if (c->IsDestroyPending() || !c->isActiveAndEnabled()) continue;
-        if (dynamic_cast<H*>(c.get())) return true;
+        if (TypeCast<H>(c.get())) return true;
     }
     return false;
 }
@@ -38,13 +39,13 @@ bool Execute(GameObject* target, F&& call) {
     if (!target || target->IsDestroyPending() || !target->activeInHierarchy()) return false;
     std::vector<Handle<Component>> found;
     for (const auto& c : target->components()) {
-        if (dynamic_cast<H*>(c.get())) found.emplace_back(c.get());
+        if (TypeCast<H>(c.get())) found.emplace_back(c.get());
     }
     bool any = false;
     for (const Handle<Component>& h : found) {
         Component* c = h.Get();
         if (!c || c->IsDestroyPending() || !c->isActiveAndEnabled()) continue;
-        call(*dynamic_cast<H*>(c));
+        call(*TypeCast<H>(c));
         any = true;
     }
     return any;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeCast.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -229,10 +230,10 @@ void RectTransform::Detach(const Component* c) {
 void RectTransform::Awake() {
     for (const auto& c : gameObject().components()) {
         if (c->IsDestroyPending()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) Attach(g);
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) Attach(g);
-        if (auto* m = dynamic_cast<RectMask*>(c.get())) Attach(m);
-        if (auto* l = dynamic_cast<LayoutGroup*>(c.get())) Attach(l);
+        if (auto* g = TypeCast<Graphic>(c.get())) Attach(g);
+        if (auto* g = TypeCast<CanvasGroup>(c.get())) Attach(g);
+        if (auto* m = TypeCast<RectMask>(c.get())) Attach(m);
+        if (auto* l = TypeCast<LayoutGroup>(c.get())) Attach(l);
     }
 }
 
