@@ -215,15 +215,11 @@ void World::UnloadSceneObjects() {
     }
 }
 
-void World::FreeTree(GameObject& object) {
-    std::vector<GameObject*> tree;
-    ForEachInFixedTree(object, [&](GameObject& go) { tree.push_back(&go); });
-    object.m_transform.DetachFromParent();
-    ++m_hierarchyStamp;
-    // The tree's routines and delayed calls stop: one pass over each list
-    // for the whole tree (its components carry m_freeing, set by the caller)
-    // rather than one per component. An owner freed earlier has an expired
-    // life and is never looked at.
+void World::FreeTrees(const std::vector<GameObject*>& roots) {
+    // The trees' routines and delayed calls stop: one pass over each list
+    // for all the trees (their components carry m_freeing, set by the
+    // caller) rather than one per tree or component. An owner freed earlier
+    // has an expired life and is never looked at.
     const auto owned = [](const auto& entry) {
         return !entry->dead && !entry->ownerLife.expired() && entry->owner->m_freeing;
     };
@@ -231,11 +227,19 @@ void World::FreeTree(GameObject& object) {
         if (owned(r)) r->dead = true;
     for (auto& i : m_invokes)
         if (owned(i)) i->dead = true;
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        GameObject* go = *it;
-        for (auto& service : m_services) service->OnObjectFreed(*this, *go);
-        go->m_transform.m_children.clear();
-        m_objects.erase(go);
+    std::vector<GameObject*> tree;
+    for (GameObject* root : roots) {
+        if (!m_objects.count(root)) continue;  // freed with an ancestor in this batch
+        tree.clear();
+        ForEachInFixedTree(*root, [&](GameObject& go) { tree.push_back(&go); });
+        root->m_transform.DetachFromParent();
+        ++m_hierarchyStamp;
+        for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+            GameObject* go = *it;
+            for (auto& service : m_services) service->OnObjectFreed(*this, *go);
+            go->m_transform.m_children.clear();
+            m_objects.erase(go);
+        }
     }
 }
 
@@ -285,8 +289,12 @@ void World::FlushDestroyed() {
 
         std::vector<GameObject*> objects = std::move(m_pendingDestroy);
         m_pendingDestroy.clear();
+        std::erase_if(objects, [this](GameObject* root) { return !m_objects.count(root); });  // freed earlier
+        if (objects.empty()) continue;
+        // Every dying tree hears OnDisable/OnDestroy first (more may be
+        // destroyed meanwhile: those wait for the next pass), then the trees
+        // leave the frame lists and are freed together.
         for (GameObject* root : objects) {
-            if (!m_objects.count(root)) continue;  // already freed with an ancestor
             ForEachInTree(*root, [&](GameObject& go) {
                 for (size_t i = 0; i < go.m_components.size(); ++i) {
                     Component* c = go.m_components[i].get();
@@ -301,11 +309,13 @@ void World::FlushDestroyed() {
                     }
                 }
             });
-            // Null the tree's components in the frame lists, then free it.
-            // Every non-null entry of these lists is a live component, so a
-            // flag on the dying ones answers without a set; lists holding
-            // none of them are left alone.
-            bool inFrameLists = false, merging = false;
+        }
+        // Null the trees' components in the frame lists, then free them.
+        // Every non-null entry of these lists is a live component, so a flag
+        // on the dying ones answers without a set; lists holding none of them
+        // are left alone.
+        bool inFrameLists = false, merging = false;
+        for (GameObject* root : objects) {
             ForEachInFixedTree(*root, [&](GameObject& go) {
                 for (auto& c : go.m_components) {
                     c->m_freeing = true;
@@ -315,15 +325,15 @@ void World::FlushDestroyed() {
                         merging = true;
                 }
             });
-            auto isDying = [](Component* c) { return c && c->m_freeing; };
-            if (inFrameLists) {
-                for (auto& phase : m_phaseLists) std::replace_if(phase.begin(), phase.end(), isDying, nullptr);
-                std::erase_if(m_awaitingStart, isDying);
-            }
-            if (merging) std::erase_if(m_newComponents, isDying);
-            FreeTree(*root);
-            freedAny = true;
         }
+        auto isDying = [](Component* c) { return c && c->m_freeing; };
+        if (inFrameLists) {
+            for (auto& phase : m_phaseLists) std::replace_if(phase.begin(), phase.end(), isDying, nullptr);
+            std::erase_if(m_awaitingStart, isDying);
+        }
+        if (merging) std::erase_if(m_newComponents, isDying);
+        FreeTrees(objects);
+        freedAny = true;
     }
     if (freedAny) {
         for (auto& phase : m_phaseLists) std::erase(phase, nullptr);

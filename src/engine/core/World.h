@@ -131,7 +131,8 @@ private:
     void MergeNewComponents();
     void RootAdded(GameObject& object);
     void RootRemoved(GameObject& object);
-    void FreeTree(GameObject& object);
+    // Frees whole trees (roots freed with an ancestor in the list are skipped).
+    void FreeTrees(const std::vector<GameObject*>& roots);
 
     std::uint64_t m_hierarchyStamp = 1;
     std::uint64_t m_layerStamp = 1;

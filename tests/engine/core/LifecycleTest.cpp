@@ -172,6 +172,53 @@ TEST(Lifecycle, OnDestroyRunsOnceEvenWhenDestroyedAgainInsideIt) {
     EXPECT_EQ(destroyed, 1);
 }
 
+TEST(Lifecycle, TreesDestroyedInOneFrameAllHearTheirCallbacksBeforeAnyIsFreed) {
+    // B's OnDestroy looks at A (destroyed in the same frame) and destroys C,
+    // which goes in the same flush; the survivor keeps its frame.
+    struct Watcher : ComponentT<Watcher> {
+        Handle<GameObject> other, doomed;
+        bool sawOther = false;
+        void OnDestroy() override {
+            sawOther = other.Get() != nullptr;
+            if (GameObject* d = doomed.Get()) world().Destroy(*d);
+        }
+    };
+    World world;
+    std::vector<std::string> log;
+    GameObject& a = world.CreateGameObject("A");
+    a.AddComponent<Recorder>(&log, "A");
+    GameObject& b = world.CreateGameObject("B");
+    GameObject& c = world.CreateGameObject("C");
+    c.AddComponent<Recorder>(&log, "C");
+    GameObject& survivor = world.CreateGameObject("S");
+    survivor.AddComponent<Recorder>(&log, "S");
+    auto& watcher = b.AddComponent<Watcher>();
+    watcher.other.Reset(&a);
+    watcher.doomed.Reset(&c);
+    bool sawOther = false;
+    struct Report : ComponentT<Report> {
+        bool* out = nullptr;
+        Watcher* w = nullptr;
+        void OnDestroy() override { *out = w->sawOther; }
+    };
+    auto& report = b.AddComponent<Report>();
+    report.out = &sawOther;
+    report.w = &watcher;
+    world.Tick(0.016f);
+    log.clear();
+
+    world.Destroy(a);
+    world.Destroy(b);
+    world.Tick(0.016f);
+    EXPECT_TRUE(sawOther);
+    EXPECT_EQ(log,
+              (Steps{"C.Update", "S.Update", "A.OnDisable", "A.OnDestroy", "C.OnDisable", "C.OnDestroy"}));
+    EXPECT_EQ(world.objectCount(), 1u);
+    log.clear();
+    world.Tick(0.016f);
+    EXPECT_EQ(log, Steps{"S.Update"});
+}
+
 TEST(Lifecycle, DelayedDestroyUsesTheGameClock) {
     World world;
     GameObject& go = world.CreateGameObject("Later");
