@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -274,16 +275,24 @@ public:
             ++m_dropped;
             return;
         }
-        std::vector<Vec2> mapped;
-        mapped.reserve(static_cast<size_t>(count));
+        Vec2 mapped[kMaxPolygonVertices];
         for (int i = 0; i < count; ++i) {
             if (!Finite(points[i])) {
                 ++m_dropped;
                 return;
             }
-            mapped.push_back(FromB2(b2Mul(m_toBody, ToB2(points[i]))));
+            mapped[i] = FromB2(b2Mul(m_toBody, ToB2(points[i])));
         }
-        const std::vector<Vec2> hull = PolygonDecomposition::ConvexHull(std::move(mapped), kWeld);
+        // Most pieces (boxes) already are their own hull: ordered in place
+        // as the hull would be, they skip its sort and its copies.
+        std::vector<Vec2> general;
+        std::span<const Vec2> hull;
+        if (PolygonDecomposition::OrderAsHull(mapped, count, kWeld)) {
+            hull = {mapped, static_cast<size_t>(count)};
+        } else {
+            general = PolygonDecomposition::ConvexHull(std::vector<Vec2>(mapped, mapped + count), kWeld);
+            hull = general;
+        }
         if (hull.size() < 3 || PolygonDecomposition::DoubleSignedArea(hull) * 0.5f < kMinPieceArea) {
             ++m_dropped;
             return;

@@ -158,7 +158,41 @@ std::vector<Vec2> ConvexHull(std::vector<Vec2> points, float weld) {
     return hull;
 }
 
-float DoubleSignedArea(const std::vector<Vec2>& polygon) {
+bool OrderAsHull(Vec2* points, int count, float weld) {
+    if (count < 3) return false;
+    // No two corners welded, no three so nearly in line that ConvexHull's
+    // own sign tests could go the other way (its crosses are taken from
+    // other corners, so they round differently): at least a thousandth of
+    // the sine of a right angle between any two edges from one corner.
+    for (int i = 0; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            const Vec2 a = points[j] - points[i];
+            if (a.SqrLength() < weld * weld) return false;
+            for (int k = j + 1; k < count; ++k) {
+                const Vec2 b = points[k] - points[i];
+                const float cross = Cross(a, b);
+                if (cross * cross <= 1e-6f * a.SqrLength() * b.SqrLength()) return false;
+            }
+        }
+    }
+    // Convex: every turn along the outline the same way.
+    float turn = 0;
+    for (int i = 0; i < count; ++i) {
+        const Vec2 p = points[i], q = points[(i + 1) % count], r = points[(i + 2) % count];
+        const float c = Cross(q - p, r - q);
+        if (turn == 0)
+            turn = c;
+        else if ((c > 0) != (turn > 0))
+            return false;
+    }
+    // ConvexHull's order: counter-clockwise from the lowest-leftmost corner.
+    if (turn < 0) std::reverse(points, points + count);
+    const auto lowest = [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
+    std::rotate(points, std::min_element(points, points + count, lowest), points + count);
+    return true;
+}
+
+float DoubleSignedArea(std::span<const Vec2> polygon) {
     float area = 0;
     for (size_t i = 0; i < polygon.size(); ++i) area += Cross(polygon[i], polygon[(i + 1) % polygon.size()]);
     return area;

@@ -85,6 +85,53 @@ TEST(PolygonDecomposition, PiecesAreConvexSmallEnoughAndCoverTheOutline) {
     }
 }
 
+TEST(PolygonDecomposition, OrderAsHullGivesConvexHullsOwnAnswerOrDeclines) {
+    // Fixtures are built from the hull's corners in the hull's order (the
+    // physics library's contacts depend on that order): the shortcut must
+    // match it exactly, or leave the work to ConvexHull.
+    const float weld = 0.0025f;
+    std::vector<std::vector<Vec2>> shortcut = {
+        {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}},               // box, counter-clockwise
+        {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}},               // box, clockwise
+        {{0.5f, 0}, {2, 0.25f}, {0, 3}},                    // triangle
+        {{3, 1}, {4, 2}, {3, 3}, {2, 2}},                   // diamond
+        {{0, 0}, {2, 0}, {3, 1}, {2, 2}, {0, 2}, {-1, 1}},  // hexagon
+    };
+    // Boxes at many angles and places, as a rotated kit's platforms are.
+    for (int i = 0; i < 40; ++i) {
+        const float a = 0.157f * static_cast<float>(i), c = std::cos(a), s = std::sin(a);
+        const Vec2 at{37.5f * static_cast<float>(i % 7), -3.25f * static_cast<float>(i)};
+        std::vector<Vec2> box;
+        for (Vec2 corner :
+             {Vec2{-0.5f, -0.125f}, Vec2{0.5f, -0.125f}, Vec2{0.5f, 0.125f}, Vec2{-0.5f, 0.125f}})
+            box.push_back(at + Vec2{corner.x * c - corner.y * s, corner.x * s + corner.y * c});
+        shortcut.push_back(box);
+    }
+    for (const auto& points : shortcut) {
+        std::vector<Vec2> ordered = points;
+        ASSERT_TRUE(
+            PolygonDecomposition::OrderAsHull(ordered.data(), static_cast<int>(ordered.size()), weld));
+        const std::vector<Vec2> hull = PolygonDecomposition::ConvexHull(points, weld);
+        ASSERT_EQ(ordered.size(), hull.size());
+        for (size_t i = 0; i < hull.size(); ++i) {
+            EXPECT_EQ(ordered[i].x, hull[i].x) << i;
+            EXPECT_EQ(ordered[i].y, hull[i].y) << i;
+        }
+    }
+    const std::vector<std::vector<Vec2>> declined = {
+        {{0, 0}, {1, 0}, {1, 1}, {0.5f, 0.2f}},  // not convex
+        {{0, 0}, {1, 0}, {2, 0}, {1, 1}},        // three in line
+        {{0, 0}, {1, 0}, {1, 1}, {1.001f, 1}},   // two corners welded
+        {{0, 0}, {1, 1}, {1, 0}, {0, 1}},        // crosses itself
+        {{0, 0}, {1, 0}},                        // too few
+    };
+    for (const auto& points : declined) {
+        std::vector<Vec2> left = points;
+        EXPECT_FALSE(PolygonDecomposition::OrderAsHull(left.data(), static_cast<int>(left.size()), weld));
+        for (size_t i = 0; i < points.size(); ++i) EXPECT_EQ(left[i].x, points[i].x);
+    }
+}
+
 TEST(ColliderShapes, FollowTheObjectsScaleAndRotation) {
     PhysicsScene s;
     auto& box = s.StaticBox("Box", {0, 0}, {1, 1});
