@@ -5,15 +5,18 @@
 // of times while a level is laid. dynamic_cast answers each time by walking
 // the class hierarchy and comparing type names. The answer depends only on
 // the object's concrete class, so each T keeps the answers it has seen: the
-// concrete class (its type_info) and where its T part sits in it, or that it
-// has none. A concrete class lays its bases out once for all its objects, so
-// the offset is the same for every object of that class.
+// concrete class (the address of its type_info) and where its T part sits in
+// it, or that it has none. A concrete class lays its bases out once for all
+// its objects, so that offset is the same for every object of the class.
 //
-// The memory is per thread (no locks, no torn entries) and small: eight
-// classes per T, direct-mapped on the type_info's address. A class that is
-// not remembered, or pushed out by another, is simply asked again. Two
-// type_info objects for one class (possible across shared libraries) only
-// cost a second entry: each is answered by dynamic_cast itself.
+// Each T has 128 entries, indexed by a hash of the type_info's address; an
+// entry is one 64-bit word (address and offset together), read and written
+// atomically, so threads share the memory without locks or torn entries. A
+// class not remembered, or pushed out by another, is simply asked again, and
+// a class the packing cannot hold is never remembered. Two type_info objects
+// for one class (possible across shared libraries) only cost a second entry:
+// each is answered by dynamic_cast itself.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -22,40 +25,55 @@
 namespace engine {
 
 namespace typecastdetail {
-struct Entry {
-    const std::type_info* type;
-    std::ptrdiff_t offset;  // where the T part starts, or kNone
-};
-inline constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
-inline constexpr std::size_t kWays = 8;
+inline constexpr int kSlotBits = 7;
+inline constexpr std::uint64_t kOffsetMask = 0xffff;
+// The low 16 bits of an entry hold the offset biased by 0x8000; 0 there
+// means "not a T". The high 48 bits hold the type_info's address.
+inline constexpr std::int64_t kBias = 0x8000;
 
-inline std::size_t SlotOf(const std::type_info* type) {
-    // type_info objects are at least pointer-aligned: skip the zero bits.
-    return (reinterpret_cast<std::uintptr_t>(type) >> 4) % kWays;
+inline std::size_t SlotOf(std::uintptr_t type) {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(type) * 0x9E3779B97F4A7C15ull) >>
+                                    (64 - kSlotBits));
+}
+
+// The word remembering `offset` for `type` (or "not a T" when `isA` is
+// false); 0 when the pair does not pack.
+inline std::uint64_t Pack(std::uintptr_t type, bool isA, std::ptrdiff_t offset) {
+    if (type >> 48 != 0) return 0;
+    std::uint64_t low = 0;
+    if (isA) {
+        if (offset <= -kBias || offset >= kBias) return 0;
+        low = static_cast<std::uint64_t>(offset + kBias);
+    }
+    return (static_cast<std::uint64_t>(type) << 16) | low;
 }
 
 template <typename T>
 struct Memory {
-    static inline thread_local Entry entries[kWays];
+    static inline std::atomic<std::uint64_t> entries[std::size_t{1} << kSlotBits];
 };
 }  // namespace typecastdetail
 
 template <typename T, typename From>
 T* TypeCast(From* from) {
     static_assert(std::is_polymorphic_v<From>, "TypeCast needs a class with virtual functions");
+    namespace d = typecastdetail;
     if (!from) return nullptr;
     using Byte = std::conditional_t<std::is_const_v<From>, const char, char>;
-    using Memory = typecastdetail::Memory<std::remove_cv_t<T>>;
-    const std::type_info* type = &typeid(*from);
-    typecastdetail::Entry& entry = Memory::entries[typecastdetail::SlotOf(type)];
-    if (entry.type == type) {
-        if (entry.offset == typecastdetail::kNone) return nullptr;
-        return reinterpret_cast<T*>(reinterpret_cast<Byte*>(from) + entry.offset);
+    const auto type = reinterpret_cast<std::uintptr_t>(&typeid(*from));
+    std::atomic<std::uint64_t>& entry = d::Memory<std::remove_cv_t<T>>::entries[d::SlotOf(type)];
+    const std::uint64_t word = entry.load(std::memory_order_relaxed);
+    if (word != 0 && (word >> 16) == type) {
+        const std::uint64_t low = word & d::kOffsetMask;
+        if (low == 0) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<Byte*>(from) +
+                                    (static_cast<std::int64_t>(low) - d::kBias));
     }
     T* to = dynamic_cast<T*>(from);
-    entry.type = type;
-    entry.offset =
-        to ? reinterpret_cast<const char*>(to) - reinterpret_cast<const char*>(from) : typecastdetail::kNone;
+    const std::ptrdiff_t offset =
+        to ? reinterpret_cast<const char*>(to) - reinterpret_cast<const char*>(from) : 0;
+    if (const std::uint64_t packed = d::Pack(type, to != nullptr, offset))
+        entry.store(packed, std::memory_order_relaxed);
     return to;
 }
 

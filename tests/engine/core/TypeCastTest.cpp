@@ -27,7 +27,7 @@ struct Both : Base, Listener {
     int Heard() const override { return 42; }
 };
 
-// Many unrelated classes, enough to crowd every slot of the memory.
+// More unrelated classes than a T has entries: some push others out.
 template <int N>
 struct Filler : Base {};
 
@@ -41,7 +41,7 @@ TEST(TypeCastTest, AgreesWithDynamicCastForEveryKindOfClass) {
     objects.push_back(std::make_unique<Plain>());
     objects.push_back(std::make_unique<Derived>());
     objects.push_back(std::make_unique<Both>());
-    AddFillers(objects, std::make_integer_sequence<int, 40>{});
+    AddFillers(objects, std::make_integer_sequence<int, 160>{});
     objects.push_back(std::make_unique<Both>());  // a second object of a class seen before
     objects.push_back(std::make_unique<Derived>());
 
