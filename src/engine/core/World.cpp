@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 #if defined(__GLIBC__)
@@ -11,6 +12,11 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+
+std::size_t worlddetail::NextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 struct World::RoutineEntry {
     Component* owner = nullptr;

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +19,19 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+
+namespace worlddetail {
+// A new slot number, 0, 1, 2, ... (thread-safe).
+std::size_t NextServiceSlot();
+}  // namespace worlddetail
+
+// Each service type's slot in every world's service table, handed out the
+// first time the type is added or asked for.
+template <typename T>
+std::size_t ServiceSlot() {
+    static const std::size_t slot = worlddetail::NextServiceSlot();
+    return slot;
+}
 
 class Clock;
 
@@ -70,14 +82,17 @@ public:
     T& AddService(Args&&... args) {
         auto service = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *service;
-        m_serviceIndex[std::type_index(typeid(T))] = service.get();
+        const std::size_t slot = ServiceSlot<T>();
+        if (slot >= m_serviceBySlot.size()) m_serviceBySlot.resize(slot + 1, nullptr);
+        m_serviceBySlot[slot] = service.get();
         m_services.push_back(std::move(service));
         return ref;
     }
+    // The service added as exactly T, or null.
     template <typename T>
     T* GetService() const {
-        auto it = m_serviceIndex.find(std::type_index(typeid(T)));
-        return it == m_serviceIndex.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = ServiceSlot<T>();
+        return slot < m_serviceBySlot.size() ? static_cast<T*>(m_serviceBySlot[slot]) : nullptr;
     }
 
     // --- clock, randomness, dates -----------------------------------------
@@ -161,7 +176,10 @@ private:
     std::vector<std::unique_ptr<InvokeEntry>> m_invokes;
 
     std::vector<std::unique_ptr<Service>> m_services;
-    std::unordered_map<std::type_index, Service*> m_serviceIndex;
+    // Services by their type's slot (ServiceSlot): game code asks for them
+    // many times a frame, so the answer is one array read, not a hash of the
+    // type's name.
+    std::vector<Service*> m_serviceBySlot;
 };
 
 }  // namespace engine
