@@ -9,11 +9,13 @@
 // it, or that it has none. A concrete class lays its bases out once for all
 // its objects, so that offset is the same for every object of the class.
 //
-// Each T has 128 entries, indexed by a hash of the type_info's address; an
-// entry is one 64-bit word (address and offset together), read and written
-// atomically, so threads share the memory without locks or torn entries. A
-// class not remembered, or pushed out by another, is simply asked again, and
-// a class the packing cannot hold is never remembered. Two type_info objects
+// Each T has 256 entries; a class is looked for in the four from a hash of
+// its type_info's address on (a new one takes the first free of those, or
+// the first of them when all four are taken). An entry is one 64-bit word
+// (address and offset together), read and written atomically, so threads
+// share the memory without locks or torn entries. A class not remembered,
+// or pushed out by another, is simply asked again, and a class the packing
+// cannot hold is never remembered. Two type_info objects
 // for one class (possible across shared libraries) only cost a second entry:
 // each is answered by dynamic_cast itself.
 #include <atomic>
@@ -25,7 +27,9 @@
 namespace engine {
 
 namespace typecastdetail {
-inline constexpr int kSlotBits = 7;
+inline constexpr int kSlotBits = 8;
+inline constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+inline constexpr std::size_t kProbes = 4;
 inline constexpr std::uint64_t kOffsetMask = 0xffff;
 // The low 16 bits of an entry hold the offset biased by 0x8000; 0 there
 // means "not a T". The high 48 bits hold the type_info's address.
@@ -50,7 +54,7 @@ inline std::uint64_t Pack(std::uintptr_t type, bool isA, std::ptrdiff_t offset) 
 
 template <typename T>
 struct Memory {
-    static inline std::atomic<std::uint64_t> entries[std::size_t{1} << kSlotBits];
+    static inline std::atomic<std::uint64_t> entries[kSlots];
 };
 }  // namespace typecastdetail
 
@@ -61,9 +65,18 @@ T* TypeCast(From* from) {
     if (!from) return nullptr;
     using Byte = std::conditional_t<std::is_const_v<From>, const char, char>;
     const auto type = reinterpret_cast<std::uintptr_t>(&typeid(*from));
-    std::atomic<std::uint64_t>& entry = d::Memory<std::remove_cv_t<T>>::entries[d::SlotOf(type)];
-    const std::uint64_t word = entry.load(std::memory_order_relaxed);
-    if (word != 0 && (word >> 16) == type) {
+    std::atomic<std::uint64_t>* entries = d::Memory<std::remove_cv_t<T>>::entries;
+    const std::size_t first = d::SlotOf(type);
+    // Entries are never emptied, so the class is not beyond an empty one.
+    std::atomic<std::uint64_t>* empty = nullptr;
+    for (std::size_t i = 0; i < d::kProbes; ++i) {
+        std::atomic<std::uint64_t>& entry = entries[(first + i) % d::kSlots];
+        const std::uint64_t word = entry.load(std::memory_order_relaxed);
+        if (word == 0) {
+            empty = &entry;
+            break;
+        }
+        if ((word >> 16) != type) continue;
         const std::uint64_t low = word & d::kOffsetMask;
         if (low == 0) return nullptr;
         return reinterpret_cast<T*>(reinterpret_cast<Byte*>(from) +
@@ -73,7 +86,7 @@ T* TypeCast(From* from) {
     const std::ptrdiff_t offset =
         to ? reinterpret_cast<const char*>(to) - reinterpret_cast<const char*>(from) : 0;
     if (const std::uint64_t packed = d::Pack(type, to != nullptr, offset))
-        entry.store(packed, std::memory_order_relaxed);
+        (empty ? *empty : entries[first]).store(packed, std::memory_order_relaxed);
     return to;
 }
 

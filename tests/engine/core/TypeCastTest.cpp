@@ -41,7 +41,7 @@ TEST(TypeCastTest, AgreesWithDynamicCastForEveryKindOfClass) {
     objects.push_back(std::make_unique<Plain>());
     objects.push_back(std::make_unique<Derived>());
     objects.push_back(std::make_unique<Both>());
-    AddFillers(objects, std::make_integer_sequence<int, 160>{});
+    AddFillers(objects, std::make_integer_sequence<int, 300>{});
     objects.push_back(std::make_unique<Both>());  // a second object of a class seen before
     objects.push_back(std::make_unique<Derived>());
 
