@@ -84,6 +84,17 @@ public:
         CollectInChildren(out, includeInactive);
         return out;
     }
+    // Calls f(Component&) for every live component here and below, in
+    // GetComponentsInChildren's order: one walk where several lists of
+    // different types are gathered at once.
+    template <typename F>
+    void ForEachComponentInChildren(bool includeInactive, F&& f) const {
+        if (!includeInactive && !m_activeInHierarchy) return;
+        for (auto& c : m_components)
+            if (!c->IsDestroyPending()) f(*c);
+        for (Transform* child : m_transform.children())
+            child->gameObject().ForEachComponentInChildren(includeInactive, f);
+    }
     // Self first, then ancestors.
     template <typename T>
     T* GetComponentInParent(bool includeInactive = false) const {

@@ -12,22 +12,21 @@ namespace game {
 
 namespace {
 template <typename T>
-std::vector<engine::Handle<T>> HandlesBelow(const engine::GameObject& root) {
-    std::vector<engine::Handle<T>> out;
-    for (T* found : root.GetComponentsInChildren<T>(true)) out.emplace_back(found);
-    return out;
-}
-
-template <typename T>
 void RemapAll(const engine::CloneMap& map, std::vector<engine::Handle<T>>& list) {
     for (auto& handle : list) map.Remap(handle);
 }
 }  // namespace
 
 void LevelKit::FillLists() {
-    platforms = HandlesBelow<PlatformElement>(gameObject());
-    pickups = HandlesBelow<Pickup>(gameObject());
-    enemies = HandlesBelow<Enemy>(gameObject());
+    platforms.clear();
+    pickups.clear();
+    enemies.clear();
+    // One walk over the kit for all three lists.
+    gameObject().ForEachComponentInChildren(true, [&](engine::Component& c) {
+        if (auto* platform = engine::TypeCast<PlatformElement>(&c)) platforms.emplace_back(platform);
+        if (auto* pickup = engine::TypeCast<Pickup>(&c)) pickups.emplace_back(pickup);
+        if (auto* enemy = engine::TypeCast<Enemy>(&c)) enemies.emplace_back(enemy);
+    });
 }
 
 void LevelKit::Awake() {
