@@ -5,6 +5,12 @@
 // of an unchanged score, coins, gems and strip position, and the interface's
 // layout and drawing list with the HUD up (the round's other screens off).
 // Budget: 0.05 ms.
+//
+// HudRoundStart: the HUD's part of a round's first build frame (2 ms in
+// all): HudPanel::Init (the milestone strip's markers, the power icons, the
+// strip back at 0) and the end of that frame's freeing of whatever it
+// destroyed. Between starts, untimed, a few markers reach their goal and
+// play it out and the strip scrolls, as a round leaves them.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +21,7 @@
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -26,32 +33,49 @@
 #include "ui/framework/PanelManager.h"
 #include "ui/screens/HeartDisplay.h"
 #include "ui/screens/HudPanel.h"
+#include "ui/screens/MilestoneUIElement.h"
 
 namespace {
 
-void BM_HudFrameUnchanged(benchmark::State& state) {
-    engine::Log::SetConsoleEnabled(false);
-    const auto data = std::filesystem::temp_directory_path() / ("hoprun-hud-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    app::Options options;
-    options.headless = true;
-    options.dataDir = data.string();
-    auto app = std::make_unique<app::GameApp>(options, false);
-    engine::World& world = app->world();
-    game::GameLogic* logic = nullptr;
-    if (app->Init() && world.GetService<engine::Assets>()->LoadScene("Game"))
-        logic = game::Session::Of(world)->gameLogic.Get();
-    if (logic == nullptr) {
-        state.SkipWithError("the game scene did not load");
-        return;
+// A live round of the home level with only the HUD up, headless.
+struct HudRound {
+    std::filesystem::path data;
+    std::unique_ptr<app::GameApp> app;
+    ui::HudPanel* hud = nullptr;
+
+    explicit HudRound(const char* name)
+        : data(std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(::getpid()))) {
+        engine::Log::SetConsoleEnabled(false);
+        std::filesystem::remove_all(data);
+        app::Options options;
+        options.headless = true;
+        options.dataDir = data.string();
+        app = std::make_unique<app::GameApp>(options, false);
+        engine::World& world = app->world();
+        game::GameLogic* logic = nullptr;
+        if (app->Init() && world.GetService<engine::Assets>()->LoadScene("Game"))
+            logic = game::Session::Of(world)->gameLogic.Get();
+        if (logic == nullptr) return;
+        logic->BeginLoad();
+        for (int i = 0; i < 5000 && logic->isLoading(); ++i) world.Tick(0);
+        auto* panels = ui::PanelManager::Of(world);
+        panels->EnableOnlyScreen(ui::PanelID::HUD);
+        if (game::Session::Of(world)->character() == nullptr) logic->StartGame();
+        for (int i = 0; i < 30; ++i) world.Tick(1.0f / 60);
+        hud = panels->panel(ui::PanelID::HUD)->gameObject().GetComponent<ui::HudPanel>();
     }
-    logic->BeginLoad();
-    for (int i = 0; i < 5000 && logic->isLoading(); ++i) world.Tick(0);
-    auto* panels = ui::PanelManager::Of(world);
-    panels->EnableOnlyScreen(ui::PanelID::HUD);
-    if (game::Session::Of(world)->character() == nullptr) logic->StartGame();
-    for (int i = 0; i < 30; ++i) world.Tick(1.0f / 60);
-    auto* hud = panels->panel(ui::PanelID::HUD)->gameObject().GetComponent<ui::HudPanel>();
+    ~HudRound() {
+        app.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    engine::World& world() { return app->world(); }
+};
+
+void BM_HudFrameUnchanged(benchmark::State& state) {
+    HudRound setup("hoprun-hud-bench-");
+    ui::HudPanel* hud = setup.hud;
+    engine::World& world = setup.world();
     auto* hearts = hud != nullptr ? hud->gameObject().GetComponentInChildren<ui::HeartDisplay>() : nullptr;
     const game::Round* round = game::Round::Of(world);
     if (hud == nullptr || hearts == nullptr || round == nullptr) {
@@ -71,10 +95,31 @@ void BM_HudFrameUnchanged(benchmark::State& state) {
         ui.BuildDrawList(list);
     }
     state.counters["graphics"] = static_cast<double>(ui.nodes().size());
-    app.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_HudFrameUnchanged)->Unit(benchmark::kMicrosecond);
+
+void BM_HudRoundStart(benchmark::State& state) {
+    HudRound setup("hoprun-hud-start-bench-");
+    ui::HudPanel* hud = setup.hud;
+    engine::World& world = setup.world();
+    if (hud == nullptr || hud->milestoneUIElements().size() < 4) {
+        state.SkipWithError("no HUD with a milestone strip over the round");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The first goals reached and played out, the strip scrolled on.
+        for (int i = 0; i < 3; ++i) hud->TriggerRewardItem(i);
+        for (const auto& marker : hud->milestoneUIElements())
+            if (auto* animator = marker ? marker->gameObject().GetComponent<engine::Animator>() : nullptr)
+                for (int f = 0; f < 40; ++f) animator->Advance(1.0f / 60);
+        hud->UpdateMilestonePosition(40);
+        state.ResumeTiming();
+        hud->Init();
+        world.FlushDestroyed();
+    }
+    state.counters["markers"] = static_cast<double>(hud->milestoneUIElements().size());
+}
+BENCHMARK(BM_HudRoundStart)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

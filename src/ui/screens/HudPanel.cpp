@@ -76,26 +76,42 @@ void HudPanel::SpawnMilestones() {
     MilestoneUIElement* element = rewardElement.Get();
     if (element == nullptr) return;
     engine::GameObject& templ = element->gameObject();
-    // The template stays hidden; each copy is switched on whole before it
+    // The template stays hidden; each marker is switched on whole before it
     // is filled, so its animator finds every part it animates.
     templ.SetActive(false);
-    for (const auto& marker : m_markers)
-        if (MilestoneUIElement* m = marker.Get()) world().Destroy(m->gameObject());
-    m_markers.clear();
     game::GameTables* tables = world().GetService<game::GameTables>();
+    const size_t goals = tables != nullptr ? tables->milestones.size() : 0;
+    // The last round's markers are kept and put back as fresh copies of the
+    // template would be, in order; from the first one that cannot be (or
+    // past the table's end) they go, and fresh copies follow, so the strip's
+    // markers stay in the table's order.
+    size_t kept = 0;
+    for (size_t i = 0; i < m_markers.size(); ++i) {
+        MilestoneUIElement* marker = m_markers[i].Get();
+        if (kept == i && kept < goals && marker != nullptr && marker->ResetLike(*element)) {
+            ++kept;
+        } else if (marker != nullptr) {
+            world().Destroy(marker->gameObject());
+        }
+    }
+    m_markers.resize(kept);
     if (tables != nullptr) {
         const engine::Vec3 refPos = templ.transform().localPosition();
-        for (game::Milestone& milestone : tables->milestones) {
-            engine::GameObject* copy = world().Instantiate(templ, templ.transform().parent());
-            auto* marker = copy != nullptr ? copy->GetComponent<MilestoneUIElement>() : nullptr;
-            if (marker == nullptr) continue;
-            copy->SetActive(true);
+        for (size_t i = 0; i < goals; ++i) {
+            game::Milestone& milestone = tables->milestones[i];
+            MilestoneUIElement* marker = i < kept ? m_markers[i].Get() : nullptr;
+            if (marker == nullptr) {
+                engine::GameObject* copy = world().Instantiate(templ, templ.transform().parent());
+                marker = copy != nullptr ? copy->GetComponent<MilestoneUIElement>() : nullptr;
+                if (marker == nullptr) continue;
+                m_markers.emplace_back(marker);
+            }
+            marker->gameObject().SetActive(true);
             const int kind = static_cast<int>(milestone.reward) - 1;
             const engine::Sprite icon = kind >= 0 && kind < static_cast<int>(rewardSprites.size())
                                             ? rewardSprites[static_cast<size_t>(kind)]
                                             : engine::Sprite{};
             marker->Init(milestone, refPos, stepSizeInPixels, icon);
-            m_markers.emplace_back(marker);
         }
     }
     m_currentMilestonePosition = m_resetMilestonePosition;

@@ -53,6 +53,11 @@ public:
     // Round start: the strip's markers, the power icons, the strip at 0.
     void Init();
     void ShowHudLayout();
+    // One marker per goal of the table, in its order. The markers of the
+    // round before are kept and put back as fresh copies of the template
+    // (MilestoneUIElement::ResetLike) before they are filled again, so a
+    // round's start clones only the markers a longer table needs and
+    // destroys only those a shorter one leaves over.
     void SpawnMilestones();
     void ShowSuperpowerIcons();
     void ShowSuperPower(game::PowerupType powerup);

@@ -29,6 +29,18 @@ public:
     // paying the last one; a used-up goal, and a key or level goal reached
     // once, is marked completed (the character's check then skips it).
     void Init(game::Milestone& milestone, engine::Vec3 refPos, int stepLength, const engine::Sprite& rewardSprite);
+    // Puts this marker's whole tree back as a copy of `original` (the strip's
+    // template) is when it has just been made, ready for Init: every part's
+    // active flag, pose, name, tag and layer, every component's enabled flag
+    // and settings (layout, colour, text, sprite, canvas group, state machine
+    // and its parameters, this component's parts), each copied from the
+    // template's matching part, and the animator back at its first state.
+    // A kept marker filled by Init is then what a fresh copy filled by Init
+    // would be. False, with nothing changed, when the tree is not built like
+    // the template's (parts added or gone, a component kind whose settings
+    // this does not copy, another anchor reference): the caller makes a
+    // fresh copy then.
+    bool ResetLike(const MilestoneUIElement& original);
     // Plays "Goal" on the marker.
     void ShowReached();
     bool reached() const { return m_reached; }

@@ -2,13 +2,27 @@
 // round's counters (coins, a chest of gems, milestones), its strip carries
 // one marker per goal and scrolls a step per hop, its hearts follow the
 // character, its touch buttons drive the character on touch-down in every
-// layout, and the screen's thirds stop standing in for them.
+// layout, and the screen's thirds stop standing in for them. The strip
+// keeps its markers from round to round, each put back as a fresh copy of
+// its template would be.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextImage.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 #include "game/character/Character.h"
 #include "game/level/Pickup.h"
@@ -31,6 +45,203 @@
 namespace {
 
 using ui::PanelID;
+
+// The object's path below `root` ("" for the root itself).
+std::string PathBelow(const engine::GameObject* object, const engine::GameObject& root) {
+    std::string path;
+    for (; object != nullptr && object != &root; object = object->transform().parent() ? &object->transform().parent()->gameObject() : nullptr)
+        path = "/" + object->name() + path;
+    return object == &root ? path : "<outside>";
+}
+
+template <typename T>
+std::string Target(const engine::Handle<T>& handle, const engine::GameObject& root) {
+    return handle ? PathBelow(&handle->gameObject(), root) : "<none>";
+}
+
+const engine::ui::UiNode* NodeOf(engine::ui::UiSystem& ui, const engine::ui::Graphic& graphic) {
+    for (const engine::ui::UiNode& n : ui.nodes())
+        if (n.graphic == &graphic) return &n;
+    return nullptr;
+}
+
+bool SamePixels(const engine::ui::TextImage* a, const engine::ui::TextImage* b) {
+    if (a == nullptr || b == nullptr) return a == b;
+    if (a->width != b->width || a->height != b->height || a->surface == nullptr || b->surface == nullptr) return false;
+    for (int y = 0; y < a->height; ++y)
+        if (std::memcmp(static_cast<const char*>(a->surface->pixels) + y * a->surface->pitch,
+                        static_cast<const char*>(b->surface->pixels) + y * b->surface->pitch,
+                        static_cast<size_t>(a->width) * 4) != 0)
+            return false;
+    return true;
+}
+
+// What the interface draws for a graphic this frame, as the painter gets it.
+void ExpectSameDrawing(engine::ui::UiSystem& ui, engine::ui::Graphic& kept, engine::ui::Graphic& fresh) {
+    const engine::ui::UiNode* a = NodeOf(ui, kept);
+    const engine::ui::UiNode* b = NodeOf(ui, fresh);
+    ASSERT_EQ(a == nullptr, b == nullptr) << "laid out in one tree only";
+    if (a == nullptr) return;
+    EXPECT_EQ(a->localRect.x, b->localRect.x);
+    EXPECT_EQ(a->localRect.y, b->localRect.y);
+    EXPECT_EQ(a->localRect.width, b->localRect.width);
+    EXPECT_EQ(a->localRect.height, b->localRect.height);
+    EXPECT_EQ(a->alpha, b->alpha);
+    EXPECT_EQ(a->interactable, b->interactable);
+    EXPECT_EQ(a->blocksRaycasts, b->blocksRaycasts);
+    EXPECT_EQ(a->clipped, b->clipped);
+    engine::ui::UiDrawList drawn[2];
+    const engine::ui::UiNode* nodes[2] = {a, b};
+    engine::ui::Graphic* graphics[2] = {&kept, &fresh};
+    for (int i = 0; i < 2; ++i) {
+        engine::ui::GraphicContext ctx;
+        ctx.system = &ui;
+        ctx.sprites = ui.sprites();
+        ctx.rectTransform = nodes[i]->rect;
+        ctx.rect = nodes[i]->localRect;
+        ctx.alpha = nodes[i]->alpha;
+        ctx.clipped = nodes[i]->clipped;
+        ctx.clip = nodes[i]->clip;
+        ctx.canvasScale = nodes[i]->canvasScale;
+        graphics[i]->Populate(drawn[i], ctx);
+    }
+    ASSERT_EQ(drawn[0].commands().size(), drawn[1].commands().size());
+    for (size_t c = 0; c < drawn[0].commands().size(); ++c) {
+        const engine::ui::UiDrawCommand& x = drawn[0].commands()[c];
+        const engine::ui::UiDrawCommand& y = drawn[1].commands()[c];
+        EXPECT_EQ(x.source, y.source);
+        EXPECT_EQ(x.art, y.art);
+        EXPECT_EQ(x.rasterWidth, y.rasterWidth);
+        EXPECT_EQ(x.rasterHeight, y.rasterHeight);
+        EXPECT_EQ(x.color, y.color);
+        EXPECT_EQ(x.vertexCount, y.vertexCount);
+        EXPECT_TRUE(SamePixels(x.text.get(), y.text.get())) << "the label's picture";
+        for (int v = 0; v < x.vertexCount && v < y.vertexCount; ++v) {
+            EXPECT_EQ(drawn[0].vertices()[static_cast<size_t>(x.firstVertex + v)].position,
+                      drawn[1].vertices()[static_cast<size_t>(y.firstVertex + v)].position);
+            EXPECT_EQ(drawn[0].vertices()[static_cast<size_t>(x.firstVertex + v)].uv,
+                      drawn[1].vertices()[static_cast<size_t>(y.firstVertex + v)].uv);
+        }
+    }
+}
+
+// A kept marker's tree against a fresh copy's, part by part and field by
+// field: what is active, poses, rectangles, groups, colours, texts,
+// sprites, state machines and the marker's own parts; and, with `ui`, what
+// each graphic draws.
+void ExpectSameTree(const engine::GameObject& keptRoot, const engine::GameObject& freshRoot, const engine::GameObject& kept,
+                    const engine::GameObject& fresh, engine::ui::UiSystem* ui) {
+    SCOPED_TRACE("at " + keptRoot.name() + PathBelow(&kept, keptRoot));
+    EXPECT_EQ(kept.name(), fresh.name());
+    EXPECT_EQ(kept.tag(), fresh.tag());
+    EXPECT_EQ(kept.layer(), fresh.layer());
+    EXPECT_EQ(kept.activeSelf(), fresh.activeSelf());
+    EXPECT_EQ(kept.activeInHierarchy(), fresh.activeInHierarchy());
+    EXPECT_EQ(kept.transform().localPosition(), fresh.transform().localPosition());
+    EXPECT_EQ(kept.transform().localRotation(), fresh.transform().localRotation());
+    EXPECT_EQ(kept.transform().localScale(), fresh.transform().localScale());
+    ASSERT_EQ(kept.components().size(), fresh.components().size());
+    for (size_t i = 0; i < kept.components().size(); ++i) {
+        engine::Component& a = *kept.components()[i];
+        engine::Component& b = *fresh.components()[i];
+        SCOPED_TRACE(std::string(a.TypeName()));
+        ASSERT_EQ(a.TypeName(), b.TypeName());
+        EXPECT_EQ(a.enabled(), b.enabled());
+        EXPECT_EQ(a.isActiveAndEnabled(), b.isActiveAndEnabled());
+        if (auto* x = dynamic_cast<engine::ui::RectTransform*>(&a)) {
+            auto& y = static_cast<engine::ui::RectTransform&>(b);
+            EXPECT_EQ(x->anchorMin(), y.anchorMin());
+            EXPECT_EQ(x->anchorMax(), y.anchorMax());
+            EXPECT_EQ(x->pivot(), y.pivot());
+            EXPECT_EQ(x->anchoredPosition(), y.anchoredPosition());
+            EXPECT_EQ(x->sizeDelta(), y.sizeDelta());
+            EXPECT_EQ(x->rect().width, y.rect().width);
+            EXPECT_EQ(x->rect().height, y.rect().height);
+        }
+        if (auto* x = dynamic_cast<engine::ui::CanvasGroup*>(&a)) {
+            auto& y = static_cast<engine::ui::CanvasGroup&>(b);
+            EXPECT_EQ(x->alpha, y.alpha);
+            EXPECT_EQ(x->interactable, y.interactable);
+            EXPECT_EQ(x->blocksRaycasts, y.blocksRaycasts);
+            EXPECT_EQ(x->ignoreParentGroups, y.ignoreParentGroups);
+        }
+        if (auto* x = dynamic_cast<engine::ui::Graphic*>(&a)) {
+            auto& y = static_cast<engine::ui::Graphic&>(b);
+            EXPECT_EQ(x->color, y.color);
+            EXPECT_EQ(x->tint, y.tint);
+            EXPECT_EQ(x->raycastTarget, y.raycastTarget);
+            if (ui != nullptr) ExpectSameDrawing(*ui, *x, y);
+        }
+        if (auto* x = dynamic_cast<engine::ui::Image*>(&a)) {
+            auto& y = static_cast<engine::ui::Image&>(b);
+            EXPECT_TRUE(x->sprite == y.sprite) << x->sprite.path.str() << " against " << y.sprite.path.str();
+            EXPECT_TRUE(x->overrideSprite == y.overrideSprite);
+            EXPECT_EQ(x->preserveAspect, y.preserveAspect);
+            EXPECT_EQ(x->type, y.type);
+            EXPECT_EQ(x->fillMethod, y.fillMethod);
+            EXPECT_EQ(x->fillOrigin, y.fillOrigin);
+            EXPECT_EQ(x->fillAmount, y.fillAmount);
+            EXPECT_EQ(x->fillClockwise, y.fillClockwise);
+        }
+        if (auto* x = dynamic_cast<engine::ui::Text*>(&a)) {
+            auto& y = static_cast<engine::ui::Text&>(b);
+            EXPECT_EQ(x->text(), y.text());
+            EXPECT_EQ(x->font(), y.font());
+            EXPECT_EQ(x->fontSize(), y.fontSize());
+            EXPECT_EQ(x->fontStyle(), y.fontStyle());
+            EXPECT_EQ(x->alignment(), y.alignment());
+            EXPECT_EQ(x->horizontalOverflow(), y.horizontalOverflow());
+            EXPECT_EQ(x->verticalOverflow(), y.verticalOverflow());
+            EXPECT_EQ(x->lineSpacing(), y.lineSpacing());
+            EXPECT_EQ(x->supportRichText(), y.supportRichText());
+            EXPECT_EQ(x->resizeTextForBestFit(), y.resizeTextForBestFit());
+            EXPECT_EQ(x->resizeTextMinSize(), y.resizeTextMinSize());
+            EXPECT_EQ(x->resizeTextMaxSize(), y.resizeTextMaxSize());
+        }
+        if (auto* x = dynamic_cast<engine::Animator*>(&a)) {
+            auto& y = static_cast<engine::Animator&>(b);
+            ASSERT_EQ(x->controller(), y.controller());
+            EXPECT_EQ(x->speed, y.speed);
+            EXPECT_EQ(x->updateMode, y.updateMode);
+            for (int l = 0; l < x->layerCount(); ++l) {
+                EXPECT_EQ(x->GetCurrentStateName(l), y.GetCurrentStateName(l));
+                EXPECT_EQ(x->normalisedTime(l), y.normalisedTime(l));
+            }
+            if (x->controller())
+                for (const engine::AnimatorParameter& p : x->controller()->parameters) {
+                    SCOPED_TRACE(p.name);
+                    switch (p.type) {
+                        case engine::AnimatorParameterType::Trigger:
+                            EXPECT_EQ(x->IsTriggerSet(p.name), y.IsTriggerSet(p.name));
+                            break;
+                        case engine::AnimatorParameterType::Bool:
+                            EXPECT_EQ(x->GetBool(p.name), y.GetBool(p.name));
+                            break;
+                        case engine::AnimatorParameterType::Float:
+                            EXPECT_EQ(x->GetFloat(p.name), y.GetFloat(p.name));
+                            break;
+                        case engine::AnimatorParameterType::Int:
+                            EXPECT_EQ(x->GetInteger(p.name), y.GetInteger(p.name));
+                            break;
+                    }
+                }
+        }
+        if (auto* x = dynamic_cast<ui::MilestoneUIElement*>(&a)) {
+            auto& y = static_cast<ui::MilestoneUIElement&>(b);
+            EXPECT_EQ(x->reached(), y.reached());
+            EXPECT_EQ(Target(x->iconImage, keptRoot), Target(y.iconImage, freshRoot));
+            EXPECT_EQ(Target(x->stepText, keptRoot), Target(y.stepText, freshRoot));
+            EXPECT_EQ(Target(x->rewardTexstGems, keptRoot), Target(y.rewardTexstGems, freshRoot));
+            EXPECT_EQ(Target(x->rewardTexstCoins, keptRoot), Target(y.rewardTexstCoins, freshRoot));
+            EXPECT_EQ(Target(x->rewardTextKeys, keptRoot), Target(y.rewardTextKeys, freshRoot));
+        }
+    }
+    const auto& kids = kept.transform().children();
+    const auto& freshKids = fresh.transform().children();
+    ASSERT_EQ(kids.size(), freshKids.size());
+    for (size_t i = 0; i < kids.size(); ++i)
+        ExpectSameTree(keptRoot, freshRoot, kids[i]->gameObject(), freshKids[i]->gameObject(), ui);
+}
 
 class HudTest : public ::testing::Test {
 protected:
@@ -141,6 +352,121 @@ TEST_F(HudTest, AGoalReachedInAnEarlierRoundShowsAsDoneAtTheNextStart) {
     EXPECT_TRUE(goals[once].completed);
     EXPECT_TRUE(hud->milestoneUIElements()[once]->reached());
     EXPECT_FALSE(hud->milestoneUIElements().front()->reached());
+}
+
+// A round plays several goals out and scrolls the strip; the next round's
+// start keeps every marker (nothing cloned, nothing destroyed) and each one
+// is then what a fresh copy of the template filled for the same goal is,
+// at once and after the round's first frames have played its animation;
+// a longer or shorter table gets one marker per goal.
+TEST_F(HudTest, TheNextRoundKeepsTheMarkersAsFreshCopiesWouldBe) {
+    StartRound();
+    auto& goals = world().GetService<game::GameTables>()->milestones;
+    ASSERT_GE(goals.size(), 6u);
+    // The first goals, and every key and level goal: paid once, those show
+    // as done from the next start on (their labels and icons left as the
+    // template has them).
+    int once = 0;
+    for (size_t i = 0; i < goals.size(); ++i) {
+        const bool single = goals[i].reward == game::MilestoneReward::StandardKey ||
+                            goals[i].reward == game::MilestoneReward::SpecialKey ||
+                            goals[i].reward == game::MilestoneReward::LevelUnlock;
+        once += single ? 1 : 0;
+        if (i < 4 || single) character()->CheckForMilestone(goals[i].stepCount);
+    }
+    ASSERT_GT(once, 0);
+    HopAndLand();
+    HopAndLand();
+    Frames(45);
+    const auto played = [&](size_t i) {
+        const auto* group = hud->milestoneUIElements()[i]->gameObject().GetComponent<engine::ui::CanvasGroup>();
+        return hud->milestoneUIElements()[i]->reached() && group != nullptr && group->alpha < 1;
+    };
+    ASSERT_TRUE(played(0) && played(1)) << "the first goals played their animation out";
+    std::vector<engine::GameObject*> before;
+    for (const auto& m : hud->milestoneUIElements()) before.push_back(&m->gameObject());
+
+    // The round ends on its screen and the next one starts as Play Again
+    // starts it, the HUD hidden in between.
+    logic->LeaveEndOfRound(false);
+    Frames(2);
+    ui::PanelManager::Of(world())->EnableOnlyScreen(PanelID::HUD);
+    logic->StartGame();
+    ASSERT_EQ(hud->milestoneUIElements().size(), goals.size());
+    int done = 0;
+    for (const game::Milestone& goal : goals) done += goal.completed ? 1 : 0;
+    EXPECT_GE(done, once) << "the goals paid once are done now";
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(&hud->milestoneUIElements()[i]->gameObject(), before[i]) << "marker " << i << " kept";
+        EXPECT_FALSE(before[i]->IsDestroyPending());
+    }
+
+    ui::MilestoneUIElement& templ = *hud->rewardElement;
+    std::vector<engine::GameObject*> fresh;
+    for (const game::Milestone& goal : goals) {
+        engine::GameObject* copy = world().Instantiate(templ.gameObject(), templ.transform().parent());
+        ASSERT_NE(copy, nullptr);
+        copy->SetActive(true);
+        game::Milestone same = goal;
+        const int kind = static_cast<int>(goal.reward) - 1;
+        copy->GetComponent<ui::MilestoneUIElement>()->Init(
+            same, templ.transform().localPosition(), hud->stepSizeInPixels,
+            kind >= 0 && kind < static_cast<int>(hud->rewardSprites.size()) ? hud->rewardSprites[static_cast<size_t>(kind)]
+                                                                              : engine::Sprite{});
+        fresh.push_back(copy);
+    }
+    auto compare = [&](engine::ui::UiSystem* ui) {
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            SCOPED_TRACE("marker " + std::to_string(i));
+            const engine::GameObject& kept = hud->milestoneUIElements()[i]->gameObject();
+            ExpectSameTree(kept, *fresh[i], kept, *fresh[i], ui);
+        }
+    };
+    {
+        SCOPED_TRACE("filled");
+        compare(nullptr);
+    }
+    Frames(1);
+    {
+        SCOPED_TRACE("the first frame");
+        compare(world().GetService<engine::ui::UiSystem>());
+    }
+    Frames(40);
+    {
+        SCOPED_TRACE("animations played");
+        compare(world().GetService<engine::ui::UiSystem>());
+    }
+    for (engine::GameObject* copy : fresh) world().Destroy(*copy);
+    Frames(1);
+
+    // A goal more, then three fewer: the table's length, the kept ones first.
+    struct Case {
+        int change;
+    };
+    for (const Case c : {Case{1}, Case{-3}}) {
+        SCOPED_TRACE("table changed by " + std::to_string(c.change));
+        std::vector<engine::GameObject*> had;
+        for (const auto& m : hud->milestoneUIElements()) had.push_back(&m->gameObject());
+        if (c.change > 0) {
+            game::Milestone more = goals.back();
+            more.stepCount += 7;
+            goals.push_back(more);
+        } else {
+            goals.resize(goals.size() - static_cast<size_t>(-c.change));
+        }
+        logic->StartGame();
+        const auto& markers = hud->milestoneUIElements();
+        ASSERT_EQ(markers.size(), goals.size());
+        for (size_t i = 0; i < markers.size(); ++i) {
+            ASSERT_TRUE(markers[i]);
+            EXPECT_EQ(markers[i]->stepText->text(), std::to_string(goals[i].stepCount));
+            if (i < had.size()) {
+                EXPECT_EQ(&markers[i]->gameObject(), had[i]) << "marker " << i << " kept";
+            }
+        }
+        for (size_t i = markers.size(); i < had.size(); ++i) EXPECT_TRUE(had[i]->IsDestroyPending()) << i;
+        Frames(1);
+    }
 }
 
 // What the level pays tells the HUD at once: a coin, a chest of gems (kept
