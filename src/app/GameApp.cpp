@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/ComponentRegistration.h"
+#include "app/MemorySettings.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/skeleton/SkeletonLibrary.h"
 #include "engine/assets/Assets.h"
@@ -25,8 +26,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/session/GameServices.h"
 #include "localisation/LocService.h"
-#include "ui/framework/FrameworkState.h"
 #include "services/AdManager.h"
+#include "ui/framework/FrameworkState.h"
 
 namespace app {
 
@@ -42,6 +43,7 @@ GameApp::GameApp(const Options& options, bool windowed)
 GameApp::~GameApp() = default;
 
 bool GameApp::Init() {
+    KeepFreedMemoryForNextRound();
     m_assetDir = ResolveAssetDir(m_options.assetDir);
     std::error_code ec;
     if (!std::filesystem::is_directory(m_assetDir, ec)) {
@@ -55,7 +57,8 @@ bool GameApp::Init() {
     // there instead.
     std::future<std::optional<std::string>> fingerprint;
     try {
-        fingerprint = std::async(std::launch::async, [root = m_assetDir] { return engine::Assets::FingerprintOf(root); });
+        fingerprint = std::async(std::launch::async,
+                                 [root = m_assetDir] { return engine::Assets::FingerprintOf(root); });
     } catch (const std::system_error&) {
         fingerprint = {};
     }
@@ -72,7 +75,8 @@ bool GameApp::Init() {
     ui::AddFrameworkServices(*m_world);
     // The house-ad network and its remote switch (ads.cfg in the data
     // folder, unless --ads decides).
-    m_world->AddService<services::AdManager>().Init(m_dataDir, AdSettings(m_options), AdSwitchOverride(m_options));
+    m_world->AddService<services::AdManager>().Init(m_dataDir, AdSettings(m_options),
+                                                    AdSwitchOverride(m_options));
 
     // Services run their frame hooks in the order they are added: input
     // first, so the frame sees this frame's touches.
