@@ -15,9 +15,9 @@
 // (address and offset together), read and written atomically, so threads
 // share the memory without locks or torn entries. A class not remembered,
 // or pushed out by another, is simply asked again, and a class the packing
-// cannot hold is never remembered. Two type_info objects
-// for one class (possible across shared libraries) only cost a second entry:
-// each is answered by dynamic_cast itself.
+// cannot hold is never remembered. Two type_info objects for one class
+// (possible across shared libraries) only cost a second entry: each is
+// answered by dynamic_cast itself.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

@@ -40,8 +40,10 @@ enum class Kind { Layout, Group, Image, Text, Animator, Marker, Unknown };
 Kind KindOf(const Component& c) {
     const std::string_view name = c.TypeName();
     const std::type_info& type = typeid(c);
-    if (name == engine::ui::RectTransform::kTypeName && type == typeid(engine::ui::RectTransform)) return Kind::Layout;
-    if (name == engine::ui::CanvasGroup::kTypeName && type == typeid(engine::ui::CanvasGroup)) return Kind::Group;
+    if (name == engine::ui::RectTransform::kTypeName && type == typeid(engine::ui::RectTransform))
+        return Kind::Layout;
+    if (name == engine::ui::CanvasGroup::kTypeName && type == typeid(engine::ui::CanvasGroup))
+        return Kind::Group;
     if (name == engine::ui::Image::kTypeName && type == typeid(engine::ui::Image)) return Kind::Image;
     if (name == engine::ui::Text::kTypeName && type == typeid(engine::ui::Text)) return Kind::Text;
     if (name == "Animator" && type == typeid(engine::Animator)) return Kind::Animator;
@@ -98,7 +100,8 @@ struct Matched final : engine::CloneMap {
             if (kind == Kind::Layout) {
                 const auto& a = static_cast<const engine::ui::RectTransform&>(from);
                 const auto& b = static_cast<const engine::ui::RectTransform&>(to);
-                if (a.isDrivenRoot() || b.isDrivenRoot() || !(AnchorReference(a) == AnchorReference(b))) return false;
+                if (a.isDrivenRoot() || b.isDrivenRoot() || !(AnchorReference(a) == AnchorReference(b)))
+                    return false;
             }
             components.push_back({&to, &from, kind});
         }
@@ -107,7 +110,8 @@ struct Matched final : engine::CloneMap {
         size_t child = 0;
         for (const engine::Transform* from : original.transform().children()) {
             if (from->gameObject().IsDestroyPending()) continue;
-            if (child == children.size() || !Match(children[child++]->gameObject(), from->gameObject())) return false;
+            if (child == children.size() || !Match(children[child++]->gameObject(), from->gameObject()))
+                return false;
         }
         return child == children.size();
     }
@@ -225,7 +229,8 @@ bool MilestoneUIElement::ResetLike(const MilestoneUIElement& original) {
     // on by the caller, so its animator starts over at that activation as a
     // copy's does at its first.
     GameObject& root = gameObject();
-    if (root.activeSelf() != original.gameObject().activeSelf()) root.SetActive(original.gameObject().activeSelf());
+    if (root.activeSelf() != original.gameObject().activeSelf())
+        root.SetActive(original.gameObject().activeSelf());
     for (const auto& [to, from] : parts.objects) CopyObject(*to, *from);
     for (const Matched::Part& part : parts.components) {
         Component& to = *part.kept;
@@ -233,10 +238,12 @@ bool MilestoneUIElement::ResetLike(const MilestoneUIElement& original) {
         if (to.enabled() != from.enabled()) to.SetEnabled(from.enabled());
         switch (part.kind) {
             case Kind::Layout:
-                CopyLayout(static_cast<engine::ui::RectTransform&>(to), static_cast<const engine::ui::RectTransform&>(from));
+                CopyLayout(static_cast<engine::ui::RectTransform&>(to),
+                           static_cast<const engine::ui::RectTransform&>(from));
                 break;
             case Kind::Group:
-                CopyGroup(static_cast<engine::ui::CanvasGroup&>(to), static_cast<const engine::ui::CanvasGroup&>(from));
+                CopyGroup(static_cast<engine::ui::CanvasGroup&>(to),
+                          static_cast<const engine::ui::CanvasGroup&>(from));
                 break;
             case Kind::Image:
                 CopyImage(static_cast<engine::ui::Image&>(to), static_cast<const engine::ui::Image&>(from));

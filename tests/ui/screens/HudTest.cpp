@@ -49,7 +49,8 @@ using ui::PanelID;
 // The object's path below `root` ("" for the root itself).
 std::string PathBelow(const engine::GameObject* object, const engine::GameObject& root) {
     std::string path;
-    for (; object != nullptr && object != &root; object = object->transform().parent() ? &object->transform().parent()->gameObject() : nullptr)
+    for (; object != nullptr && object != &root;
+         object = object->transform().parent() ? &object->transform().parent()->gameObject() : nullptr)
         path = "/" + object->name() + path;
     return object == &root ? path : "<outside>";
 }
@@ -67,7 +68,8 @@ const engine::ui::UiNode* NodeOf(engine::ui::UiSystem& ui, const engine::ui::Gra
 
 bool SamePixels(const engine::ui::TextImage* a, const engine::ui::TextImage* b) {
     if (a == nullptr || b == nullptr) return a == b;
-    if (a->width != b->width || a->height != b->height || a->surface == nullptr || b->surface == nullptr) return false;
+    if (a->width != b->width || a->height != b->height || a->surface == nullptr || b->surface == nullptr)
+        return false;
     for (int y = 0; y < a->height; ++y)
         if (std::memcmp(static_cast<const char*>(a->surface->pixels) + y * a->surface->pitch,
                         static_cast<const char*>(b->surface->pixels) + y * b->surface->pitch,
@@ -129,8 +131,9 @@ void ExpectSameDrawing(engine::ui::UiSystem& ui, engine::ui::Graphic& kept, engi
 // field: what is active, poses, rectangles, groups, colours, texts,
 // sprites, state machines and the marker's own parts; and, with `ui`, what
 // each graphic draws.
-void ExpectSameTree(const engine::GameObject& keptRoot, const engine::GameObject& freshRoot, const engine::GameObject& kept,
-                    const engine::GameObject& fresh, engine::ui::UiSystem* ui) {
+void ExpectSameTree(const engine::GameObject& keptRoot, const engine::GameObject& freshRoot,
+                    const engine::GameObject& kept, const engine::GameObject& fresh,
+                    engine::ui::UiSystem* ui) {
     SCOPED_TRACE("at " + keptRoot.name() + PathBelow(&kept, keptRoot));
     EXPECT_EQ(kept.name(), fresh.name());
     EXPECT_EQ(kept.tag(), fresh.tag());
@@ -379,7 +382,8 @@ TEST_F(HudTest, TheNextRoundKeepsTheMarkersAsFreshCopiesWouldBe) {
     HopAndLand();
     Frames(45);
     const auto played = [&](size_t i) {
-        const auto* group = hud->milestoneUIElements()[i]->gameObject().GetComponent<engine::ui::CanvasGroup>();
+        const auto* group =
+            hud->milestoneUIElements()[i]->gameObject().GetComponent<engine::ui::CanvasGroup>();
         return hud->milestoneUIElements()[i]->reached() && group != nullptr && group->alpha < 1;
     };
     ASSERT_TRUE(played(0) && played(1)) << "the first goals played their animation out";
@@ -411,8 +415,9 @@ TEST_F(HudTest, TheNextRoundKeepsTheMarkersAsFreshCopiesWouldBe) {
         const int kind = static_cast<int>(goal.reward) - 1;
         copy->GetComponent<ui::MilestoneUIElement>()->Init(
             same, templ.transform().localPosition(), hud->stepSizeInPixels,
-            kind >= 0 && kind < static_cast<int>(hud->rewardSprites.size()) ? hud->rewardSprites[static_cast<size_t>(kind)]
-                                                                              : engine::Sprite{});
+            kind >= 0 && kind < static_cast<int>(hud->rewardSprites.size())
+                ? hud->rewardSprites[static_cast<size_t>(kind)]
+                : engine::Sprite{});
         fresh.push_back(copy);
     }
     auto compare = [&](engine::ui::UiSystem* ui) {
